@@ -1,0 +1,86 @@
+#include "platform/controls.h"
+
+#include <QCoreApplication>
+#include <QPlainTextDocumentLayout>
+#include <QResizeEvent>
+#include <QTextBlock>
+#include <QTextLayout>
+#include <limits>
+
+void DeferContextMenu(QWidget* widget) { widget->setContextMenuPolicy(Qt::NoContextMenu); }
+
+namespace {
+
+template <typename Control>
+Control* Place(Control* control, const char* name, QRect place) {
+  control->setObjectName(name);
+  control->setGeometry(place);
+  DeferContextMenu(control);
+  return control;
+}
+
+}  // namespace
+
+QPushButton* NewButton(QWidget* parent, const char* name, const QString& caption, QRect place) {
+  auto* button = Place(new QPushButton(caption, parent), name, place);
+  button->setAutoDefault(true);
+  return button;
+}
+
+QLabel* NewLabel(QWidget* parent, const char* name, const QString& caption, QPoint place) {
+  auto* label = Place(new QLabel(caption, parent), name, QRect(place, QSize()));
+  label->setTextFormat(Qt::PlainText);
+  label->resize(label->sizeHint().width(), 13);
+  return label;
+}
+
+QLineEdit* NewEdit(QWidget* parent, const char* name, QRect place) {
+  auto* edit = Place(new QLineEdit(parent), name, place);
+  edit->setMaxLength(std::numeric_limits<int>::max());
+  return edit;
+}
+
+QPlainTextEdit* NewMemo(QWidget* parent, const char* name, QRect place) {
+  auto* memo = Place(new QPlainTextEdit(parent), name, place);
+  memo->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+  memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  memo->setTabChangesFocus(true);
+  return memo;
+}
+
+QFrame* NewPanel(QWidget* parent, const char* name, QRect place) {
+  auto* panel = Place(new QFrame(parent), name, place);
+  panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
+  return panel;
+}
+
+QGroupBox* NewGroupBox(QWidget* parent, const char* name, const QString& caption, QRect place) {
+  return Place(new QGroupBox(caption, parent), name, place);
+}
+
+QStringList DisplayedLines(QPlainTextEdit* memo) {
+  // A view that has never been shown has not laid out its viewport, so its text has no width
+  // to wrap at yet: let it do that now.
+  if (memo->testAttribute(Qt::WA_PendingResizeEvent)) {
+    memo->setAttribute(Qt::WA_PendingResizeEvent, false);
+    QResizeEvent resize(memo->size(), QSize());
+    QCoreApplication::sendEvent(memo, &resize);
+  }
+  QTextDocument* document = memo->document();
+  auto* layout = qobject_cast<QPlainTextDocumentLayout*>(document->documentLayout());
+  QStringList lines;
+  if (document->isEmpty()) return lines;
+  for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+    // A final line break ends the last line and starts none.
+    if (!block.next().isValid() && block.text().isEmpty()) break;
+    layout->ensureBlockLayout(block);
+    const QTextLayout* text = block.layout();
+    if (text->lineCount() == 0) lines << QString();
+    for (int i = 0; i < text->lineCount(); ++i) {
+      const QTextLine line = text->lineAt(i);
+      lines << block.text().mid(line.textStart(), line.textLength());
+    }
+  }
+  return lines;
+}

@@ -1,0 +1,24 @@
+#include "platform/form.h"
+
+TForm::TForm(const QString& caption, QRect client, TFrame frame) : QWidget(nullptr, Qt::Window) {
+  setObjectName(caption);
+  setWindowTitle(caption);
+  if (frame == TFrame::Borderless) {
+    setWindowFlag(Qt::FramelessWindowHint);
+    // Only the main window keeps the program running; it ends the run even with pages shown.
+    setAttribute(Qt::WA_QuitOnClose, false);
+  }
+  move(client.topLeft());
+  resize(client.size());
+}
+
+void TForm::SetShown(bool shown) {
+  if (shown == isVisible()) return;
+  if (!shown) {
+    hide();
+    return;
+  }
+  show();
+  raise();
+  activateWindow();
+}

@@ -1,0 +1,190 @@
+#include "windows/Unit1.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QResizeEvent>
+
+#include "core/navigation.h"
+#include "platform/controls.h"
+#include "platform/text.h"
+#include "platform/fonts.h"
+#include "windows/desk.h"
+
+namespace {
+
+// The window's frame goes here, this big, where the window manager allows.
+constexpr QRect kOuter(190, 133, 783, 577);
+
+constexpr int kRowStep = 24;
+int RowTop(int row) { return 24 + kRowStep * (row - 1); }
+
+QString InfoText(int text) {
+  QStringList lines;
+  for (const auto& line : InfoTextLines(text)) lines << QString::fromStdString(line);
+  return lines.join(u'\n');
+}
+
+}  // namespace
+
+TForm1::TForm1() : TForm("Form1", kOuter, TFrame::Sizeable) {
+  CreateMenus();
+  ClientArea = new QWidget(this);
+  ClientArea->setObjectName("ClientArea");
+  // A right click anywhere in the client area, controls included, opens the context menu.
+  ClientArea->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(ClientArea, &QWidget::customContextMenuRequested, this,
+          [this](QPoint at) { PopupMenu1->popup(ClientArea->mapToGlobal(at)); });
+  // Creation order is the keyboard order.
+  CreateClubList();
+  CreateInfoViews();
+  Button8 = NewButton(ClientArea, "Button8", "Мачове", {8, 240, 97, 33});
+  Button9 = NewButton(ClientArea, "Button9", "Към регистрация", {112, 240, 105, 33});
+  Button17 = NewButton(ClientArea, "Button17", "Разходи", {224, 240, 105, 33});
+  connect(Button8, &QPushButton::clicked, this, &TForm1::Button8Click);
+  connect(Button9, &QPushButton::clicked, this, &TForm1::Button9Click);
+  connect(Button17, &QPushButton::clicked, this, &TForm1::Button17Click);
+  PlaceClientArea();
+  ListBox2->setFocus();
+}
+
+void TForm1::CreateMenus() {
+  MainMenu1 = new QMenuBar(this);
+  MainMenu1->setObjectName("MainMenu1");
+  auto addItem = [this](QWidget* menu, const char* name, const QString& caption, auto handler) {
+    auto* item = new QAction(caption, menu);
+    item->setObjectName(name);
+    menu->addAction(item);
+    connect(item, &QAction::triggered, this, handler);
+  };
+  QMenu* n1 = MainMenu1->addMenu("начало");
+  n1->setObjectName("N1");
+  addItem(n1, "N6", "Начало", [this] { N6Click(); });
+  addItem(n1, "N5", "текущи мачове", [this] { N5Click(); });
+  addItem(MainMenu1, "N11", "Регистрация", [this] { N11Click(); });
+  QMenu* n2 = MainMenu1->addMenu("Отбори");
+  n2->setObjectName("N2");
+  const struct {
+    const char* name;
+    const char* caption;
+  } clubs[kClubCount] = {{"N7", "Дунав"},           {"N8", "ЦСКА"},         {"N9", "Левски"},
+                         {"Arsenal1", "Arsenal"},   {"Liverpool1", "Liverpool"},
+                         {"Manunited1", "Man united"}, {"N10", "Бенковски"}};
+  for (int row = 1; row <= kClubCount; ++row) {
+    addItem(n2, clubs[row - 1].name, clubs[row - 1].caption, [this, row] { NextMatchClick(row); });
+  }
+  addItem(MainMenu1, "N3", "Разходи", [this] { N3Click(); });
+  addItem(MainMenu1, "N4", "Изход", [this] { N4Click(); });
+
+  PopupMenu1 = new QMenu(this);
+  PopupMenu1->setObjectName("PopupMenu1");
+  addItem(PopupMenu1, "N12", "изход", [this] { N12Click(); });
+}
+
+void TForm1::CreateClubList() {
+  Panel1 = NewPanel(ClientArea, "Panel1", {8, 16, 321, 217});
+  auto* caption = new QLabel("Panel1", Panel1);  // lies under the list, as it always has
+  caption->setGeometry(Panel1->rect());
+  caption->setAlignment(Qt::AlignCenter);
+
+  ListBox2 = new QListWidget(Panel1);
+  ListBox2->setObjectName("ListBox2");
+  ListBox2->setGeometry(48, 16, 193, 177);
+  ListBox2->setFont(PixelFont("MS Sans Serif", 19, true));
+  ListBox2->setUniformItemSizes(true);
+  DeferContextMenu(ListBox2);
+  DeferContextMenu(ListBox2->viewport());
+  for (const auto& club : ClubRows) {
+    auto* item = new QListWidgetItem(ToQString(club.Name), ListBox2);
+    item->setSizeHint(QSize(0, kRowStep));
+  }
+  for (int row = 1; row <= kClubCount; ++row) {
+    const std::string info = "Button" + std::to_string(row);
+    InfoButtons[row - 1] = NewButton(Panel1, info.c_str(), "Инфо", {8, RowTop(row), 33, 17});
+    connect(InfoButtons[row - 1], &QPushButton::clicked, this, [this, row] { InfoButtonClick(row); });
+  }
+  for (int row = 1; row <= kClubCount; ++row) {
+    const std::string next = "Button" + std::to_string(row + 9);
+    NextMatchButtons[row - 1] =
+        NewButton(Panel1, next.c_str(), "следващ мач", {240, RowTop(row), 73, 17});
+    connect(NextMatchButtons[row - 1], &QPushButton::clicked, this,
+            [this, row] { NextMatchClick(row); });
+  }
+}
+
+void TForm1::CreateInfoViews() {
+  for (int text = 1; text <= kInfoTextCount; ++text) {
+    const std::string name = "Memo" + std::to_string(text);
+    QPlainTextEdit* memo = NewMemo(ClientArea, name.c_str(), {336, 16, 401, 417});
+    DeferContextMenu(memo->viewport());
+    memo->setPlainText(InfoText(text));
+    memo->hide();
+    Memos[text - 1] = memo;
+  }
+}
+
+void TForm1::Sync() {
+  for (int text = 1; text <= kInfoTextCount; ++text) {
+    Memos[text - 1]->setVisible(AppState().InfoShown == text);
+  }
+}
+
+void TForm1::PlaceClientArea() {
+  const int menuHeight = MainMenu1->sizeHint().height();
+  MainMenu1->setGeometry(0, 0, width(), menuHeight);
+  ClientArea->setGeometry(0, menuHeight, width(), height() - menuHeight);
+}
+
+// The frame's size is known only once the window manager has framed the window; then the
+// client area is sized so that frame and all take the window's outer size.
+void TForm1::FitFrame() {
+  if (frameFitted_ || !isVisible()) return;
+  const QSize frame = frameGeometry().size() - size();
+  if (frame.isEmpty()) return;
+  frameFitted_ = true;
+  resize(kOuter.size() - frame);
+}
+
+void TForm1::resizeEvent(QResizeEvent* event) {
+  TForm::resizeEvent(event);
+  PlaceClientArea();
+  FitFrame();
+}
+
+void TForm1::moveEvent(QMoveEvent* event) {
+  TForm::moveEvent(event);
+  FitFrame();
+}
+
+void TForm1::InfoButtonClick(int row) {
+  Act([row] { ShowInfo(AppState(), row); });
+}
+void TForm1::NextMatchClick(int row) {
+  Act([row] { OpenClubPage(AppState(), row); });
+}
+void TForm1::Button8Click() {
+  Act([] { ShowMatches(AppState()); });
+}
+void TForm1::Button9Click() {
+  Act([] { OpenRegistration(AppState()); });
+}
+void TForm1::Button17Click() {
+  Act([] { OpenExpenses(AppState(), Platform(), false); });
+}
+void TForm1::N6Click() {
+  Act([] { GoHome(AppState()); });
+}
+void TForm1::N5Click() {
+  Act([] { ShowMatches(AppState()); });
+}
+void TForm1::N11Click() {
+  Act([] { OpenRegistration(AppState()); });
+}
+void TForm1::N3Click() {
+  Act([] { OpenExpenses(AppState(), Platform(), true); });
+}
+void TForm1::N4Click() {
+  Act([] { RequestExit(Platform()); });
+}
+void TForm1::N12Click() {
+  Act([] { RequestExit(Platform()); });
+}

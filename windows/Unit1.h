@@ -1,0 +1,60 @@
+// The main window: club list with info and next-match buttons, seven info views, the three big
+// buttons, the main menu through which every page is reached, and the context menu to leave.
+#pragma once
+
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <array>
+
+#include "core/catalogue.h"
+#include "platform/form.h"
+
+class TForm1 : public TForm {
+ public:
+  TForm1();
+
+  // The info views follow InfoShown.
+  void Sync();
+
+  QMenuBar* MainMenu1;
+  QMenu* PopupMenu1;
+  QWidget* ClientArea;  // below the menu bar; every position is relative to it
+  QFrame* Panel1;
+  QListWidget* ListBox2;
+  std::array<QPushButton*, kClubCount> InfoButtons;       // Button1 to Button7
+  std::array<QPushButton*, kClubCount> NextMatchButtons;  // Button10 to Button16
+  std::array<QPlainTextEdit*, kInfoTextCount> Memos;      // Memo1 to Memo7
+  QPushButton* Button8;
+  QPushButton* Button9;
+  QPushButton* Button17;
+
+  // Button1Click to Button7Click
+  void InfoButtonClick(int row);
+  // Button10Click to Button16Click; also the club items of the menu "Отбори"
+  void NextMatchClick(int row);
+  void Button8Click();
+  void Button9Click();
+  void Button17Click();
+  void N6Click();
+  void N5Click();
+  void N11Click();
+  void N3Click();
+  void N4Click();
+  void N12Click();
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+  void moveEvent(QMoveEvent* event) override;
+
+ private:
+  void CreateMenus();
+  void CreateClubList();
+  void CreateInfoViews();
+  void PlaceClientArea();
+  void FitFrame();
+
+  bool frameFitted_ = false;
+};

@@ -1,0 +1,65 @@
+#include "windows/Unit11.h"
+
+#include <QCloseEvent>
+
+#include "core/navigation.h"
+#include "core/purchase.h"
+#include "platform/controls.h"
+#include "platform/text.h"
+#include "windows/basket_model.h"
+#include "windows/desk.h"
+
+namespace {
+constexpr int kRowHeight = 13;
+}  // namespace
+
+TForm11::TForm11() : TForm("Form11", {195, 185, 766, 472}, TFrame::Borderless) {
+  // Creation order is the keyboard order.
+  Memo1 = NewMemo(this, "Memo1", {8, 16, 225, 241});
+  DeferContextMenu(Memo1->viewport());
+  connect(Memo1, &QPlainTextEdit::textChanged, this,
+          [this] { AppState().BillRegLines = TLines(ToStdString(Memo1->toPlainText())); });
+
+  GroupBox1 = NewGroupBox(this, "GroupBox1", "Сметка", {256, 16, 297, 249});
+  ListBox1 = new QListView(GroupBox1);
+  ListBox1->setObjectName("ListBox1");
+  ListBox1->setGeometry(16, 24, 265, 129);
+  DeferContextMenu(ListBox1);
+  DeferContextMenu(ListBox1->viewport());
+  // Long lines are cut at the right edge: no eliding, no wrapping, no sideways scrolling.
+  ListBox1->setUniformItemSizes(true);
+  ListBox1->setTextElideMode(Qt::ElideNone);
+  ListBox1->setWordWrap(false);
+  ListBox1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  ListBox1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  basket_ = new TBasketModel(AppState().BasketLines, kRowHeight, this);
+  ListBox1->setModel(basket_);
+
+  Button1 = NewButton(GroupBox1, "Button1", "Обща сметка", {80, 160, 121, 33});
+  Edit1 = NewEdit(GroupBox1, "Edit1", {16, 208, 265, 21});
+  Edit1->hide();
+  connect(Button1, &QPushButton::clicked, this, &TForm11::Button1Click);
+  connect(Edit1, &QLineEdit::textChanged, this,
+          [](const QString& text) { AppState().TotalText = ToStdString(text); });
+  Memo1->setFocus();
+  Sync();
+}
+
+void TForm11::Sync() {
+  const TAppState& state = AppState();
+  const QString copy = ToQString(state.BillRegLines.Text());
+  if (Memo1->toPlainText() != copy) Memo1->setPlainText(copy);
+  basket_->Refresh();
+  const QString total = ToQString(state.TotalText);
+  if (Edit1->text() != total) Edit1->setText(total);
+  Edit1->setVisible(state.TotalShown);
+}
+
+void TForm11::Button1Click() {
+  Act([] { RevealTotal(AppState()); });
+}
+
+void TForm11::closeEvent(QCloseEvent* event) {
+  event->ignore();
+  Act([] { ClosePage(AppState()); });
+}

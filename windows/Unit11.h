@@ -1,0 +1,35 @@
+// The bill: a copy of the registration summary, the ticket list and, once asked for, the total.
+#pragma once
+
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QListView>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+#include "platform/form.h"
+
+class TBasketModel;
+
+class TForm11 : public TForm {
+ public:
+  TForm11();
+
+  // Copy, list and total show their state values; the total is shown only when revealed.
+  void Sync();
+
+  QPlainTextEdit* Memo1;
+  QGroupBox* GroupBox1;
+  QListView* ListBox1;
+  QPushButton* Button1;
+  QLineEdit* Edit1;
+
+  void Button1Click();
+
+ protected:
+  // A close request from the desktop leaves the page, as the menu's "Начало" would.
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  TBasketModel* basket_;
+};

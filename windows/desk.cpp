@@ -1,0 +1,74 @@
+#include "windows/desk.h"
+
+#include <memory>
+
+#include "platform/controls.h"
+#include "platform/dialogs.h"
+#include "platform/error_report.h"
+#include "platform/text.h"
+#include "windows/Unit1.h"
+#include "windows/Unit10.h"
+#include "windows/Unit11.h"
+#include "windows/Unit12.h"
+#include "windows/forms.h"
+#include "windows/match_page.h"
+
+namespace {
+
+std::unique_ptr<TAppState> state;
+
+class TQtPlatform : public IPlatform {
+ public:
+  void ShowMessage(const std::string& text) override { ::ShowMessage(ToQString(text)); }
+
+  TAnswer AskYesNo(const std::string& text) override {
+    switch (::AskYesNo(ToQString(text))) {
+      case mrYes:
+        return TAnswer::Yes;
+      case mrNo:
+        return TAnswer::No;
+      default:
+        return TAnswer::Dismissed;
+    }
+  }
+
+  void EndProgram() override { Form1->close(); }
+
+  std::vector<std::string> SummaryDisplayLines() override { return Form10->SummaryDisplayLines(); }
+};
+
+TQtPlatform platform;
+
+constexpr TPage kPages[] = {TPage::Form2, TPage::Form3,  TPage::Form4, TPage::Form5,
+                            TPage::Form7, TPage::Form8, TPage::Form10, TPage::Form11};
+
+}  // namespace
+
+TAppState& AppState() { return *state; }
+void CreateAppState() { state = std::make_unique<TAppState>(); }
+void DestroyAppState() { state.reset(); }
+
+IPlatform& Platform() { return platform; }
+
+void Act(const std::function<void()>& action) {
+  RunHandler(action);
+  SyncWindows();
+}
+
+void SyncWindows() {
+  Form1->Sync();
+  for (TPage page : kPages) {
+    if (page >= TPage::Form2 && page <= TPage::Form8) {
+      static_cast<TMatchPageForm*>(PageWindow(page))->Sync();
+    }
+  }
+  Form10->Sync();
+  Form11->Sync();
+  Form12->Sync();
+  // Hide first, so the page that is shown comes in front of everything.
+  for (TPage page : kPages) {
+    if (page != state->ActivePage) PageWindow(page)->SetShown(false);
+  }
+  if (TForm* page = PageWindow(state->ActivePage)) page->SetShown(true);
+  Form12->SetShown(state->SelectorShown);
+}

@@ -1,0 +1,30 @@
+// How an event flows through the program:
+//
+//   Qt delivers a click to a window's handler (TForm3::Button1Click) -> the handler calls Act()
+//   with exactly one action of the core (BuyTicket for its page) -> the action reads and changes
+//   the run's TAppState, asking the user through IPlatform where it must (a message, a question)
+//   -> Act() reports any error the action raised in the error box -> every window follows the
+//   state: the page of ActivePage is shown, the others hidden, and each control shows its value.
+//
+// The other way round, a user's typing into a field or text view is written into the state at
+// once, so the next action sees it.
+#pragma once
+
+#include <functional>
+
+#include "core/app_state.h"
+#include "core/platform_port.h"
+
+// The state of this run, made fresh when a run starts and dropped when it ends.
+TAppState& AppState();
+void CreateAppState();
+void DestroyAppState();
+// The window system, as the core sees it.
+IPlatform& Platform();
+
+// Runs one user action, reports its error if it raises one, then makes the windows follow the
+// state.
+void Act(const std::function<void()>& action);
+
+// Makes every window show what the state says.
+void SyncWindows();

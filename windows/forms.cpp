@@ -1,0 +1,87 @@
+#include "windows/forms.h"
+
+#include "windows/Unit1.h"
+#include "windows/Unit10.h"
+#include "windows/Unit11.h"
+#include "windows/Unit12.h"
+#include "windows/Unit2.h"
+#include "windows/Unit3.h"
+#include "windows/Unit4.h"
+#include "windows/Unit5.h"
+#include "windows/Unit7.h"
+#include "windows/Unit8.h"
+#include "windows/desk.h"
+
+TForm1* Form1 = nullptr;
+TForm2* Form2 = nullptr;
+TForm3* Form3 = nullptr;
+TForm4* Form4 = nullptr;
+TForm5* Form5 = nullptr;
+TForm7* Form7 = nullptr;
+TForm8* Form8 = nullptr;
+TForm10* Form10 = nullptr;
+TForm11* Form11 = nullptr;
+TForm12* Form12 = nullptr;
+
+TClubdeskRun::TClubdeskRun() {
+  CreateAppState();
+  Form1 = new TForm1;
+  Form2 = new TForm2;
+  Form3 = new TForm3;
+  Form4 = new TForm4;
+  Form5 = new TForm5;
+  Form7 = new TForm7;
+  Form8 = new TForm8;
+  Form10 = new TForm10;
+  Form11 = new TForm11;
+  Form12 = new TForm12;
+  SyncWindows();
+}
+
+TClubdeskRun::~TClubdeskRun() {
+  delete Form12;
+  delete Form11;
+  delete Form10;
+  delete Form8;
+  delete Form7;
+  delete Form5;
+  delete Form4;
+  delete Form3;
+  delete Form2;
+  delete Form1;
+  Form1 = nullptr;
+  Form2 = nullptr;
+  Form3 = nullptr;
+  Form4 = nullptr;
+  Form5 = nullptr;
+  Form7 = nullptr;
+  Form8 = nullptr;
+  Form10 = nullptr;
+  Form11 = nullptr;
+  Form12 = nullptr;
+  DestroyAppState();
+}
+
+TForm* PageWindow(TPage page) {
+  switch (page) {
+    case TPage::Home:
+      return nullptr;
+    case TPage::Form2:
+      return Form2;
+    case TPage::Form3:
+      return Form3;
+    case TPage::Form4:
+      return Form4;
+    case TPage::Form5:
+      return Form5;
+    case TPage::Form7:
+      return Form7;
+    case TPage::Form8:
+      return Form8;
+    case TPage::Form10:
+      return Form10;
+    case TPage::Form11:
+      return Form11;
+  }
+  return nullptr;
+}

@@ -1,0 +1,42 @@
+// The program's windows: one global instance per window class, alive for the whole run.
+#pragma once
+
+#include <memory>
+
+#include "core/app_state.h"
+
+class TForm;
+class TForm1;
+class TForm2;
+class TForm3;
+class TForm4;
+class TForm5;
+class TForm7;
+class TForm8;
+class TForm10;
+class TForm11;
+class TForm12;
+
+extern TForm1* Form1;
+extern TForm2* Form2;
+extern TForm3* Form3;
+extern TForm4* Form4;
+extern TForm5* Form5;
+extern TForm7* Form7;
+extern TForm8* Form8;
+extern TForm10* Form10;
+extern TForm11* Form11;
+extern TForm12* Form12;
+
+// One run of the program: a fresh state and every window, created in order after the
+// application object, the main window first, and destroyed in reverse order before it.
+class TClubdeskRun {
+ public:
+  TClubdeskRun();
+  ~TClubdeskRun();
+  TClubdeskRun(const TClubdeskRun&) = delete;
+  TClubdeskRun& operator=(const TClubdeskRun&) = delete;
+};
+
+// The window of a page; nullptr for Home.
+TForm* PageWindow(TPage page);

@@ -1,0 +1,48 @@
+// The layout and handlers that the six match pages share; each page differs only in its data.
+#pragma once
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPoint>
+#include <QPushButton>
+
+#include "core/catalogue.h"
+#include "platform/form.h"
+
+struct TMatchPageLayout {
+  TMatchPage Page;
+  int ClientWidth;
+  QPoint MatchCaptionAt;  // Label3's place in the group box
+  bool HasImage;          // an empty picture area left of the group box
+};
+
+class TMatchPageForm : public TForm {
+ public:
+  explicit TMatchPageForm(const TMatchPageLayout& layout);
+
+  TMatchPage Page() const { return page_; }
+  // The count field shows the page's count text.
+  void Sync();
+
+  QGroupBox* GroupBox1;
+  QLabel* Label3;  // the match
+  QLabel* Label1;  // the price
+  QPushButton* Button1;
+  QLineEdit* Edit1;
+  QPushButton* Button7;
+  QPushButton* Button2;
+  QWidget* Image1 = nullptr;
+
+  void Button1Click();
+  void Button7Click();
+  void Button2Click();
+
+ protected:
+  // A close request from the desktop leaves the page the way "Към Начало" would, but keeps the
+  // club selector: the state never names a hidden window.
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  TMatchPage page_;
+};
