@@ -11,7 +11,9 @@
 // Which page is shown over the main window; Home when none is.
 enum class TPage { Home, Form2, Form3, Form4, Form5, Form7, Form8, Form10, Form11 };
 
-constexpr TPage PageOf(TMatchPage page) { return static_cast<TPage>(IndexOf(page) + 1); }
+constexpr TPage PageOf(TMatchPage page) {
+  return static_cast<TPage>(IndexOf(page) + 1);
+}
 
 inline constexpr int kRegFieldCount = 8;
 

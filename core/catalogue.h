@@ -12,7 +12,9 @@
 enum class TMatchPage { Form2, Form3, Form4, Form5, Form7, Form8 };
 inline constexpr int kMatchPageCount = 6;
 
-constexpr int IndexOf(TMatchPage page) { return static_cast<int>(page); }
+constexpr int IndexOf(TMatchPage page) {
+  return static_cast<int>(page);
+}
 
 struct TMatchPageInfo {
   std::string_view WindowCaption;
@@ -30,7 +32,9 @@ inline constexpr std::array<TMatchPageInfo, kMatchPageCount> MatchPages = {{
     {"Form8", "Бенковски (Бяла) - Пирин (1989)", "50 лв билета", 50},
 }};
 
-constexpr const TMatchPageInfo& MatchPageInfo(TMatchPage page) { return MatchPages[IndexOf(page)]; }
+constexpr const TMatchPageInfo& MatchPageInfo(TMatchPage page) {
+  return MatchPages[IndexOf(page)];
+}
 
 // A club is named by its row, 1 to 7, in the main window's club list.
 inline constexpr int kClubCount = 7;
@@ -53,7 +57,9 @@ inline constexpr std::array<TClubRow, kClubCount> ClubRows = {{
 }};
 
 // row is 1 to 7.
-constexpr const TClubRow& ClubRow(int row) { return ClubRows.at(row - 1); }
+constexpr const TClubRow& ClubRow(int row) {
+  return ClubRows.at(row - 1);
+}
 
 // The lines of info text 1 to 7, as its view first holds them.
 const std::vector<std::string>& InfoTextLines(int text);

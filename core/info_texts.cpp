@@ -183,6 +183,7 @@ const std::vector<std::string> kInfoText7 = {
 }  // namespace
 
 const std::vector<std::string>& InfoTextLines(int text) {
-  static const std::vector<std::string>* const kTexts[] = {&kInfoText1, &kInfoText2, &kInfoText3, &kInfoText4, &kInfoText5, &kInfoText6, &kInfoText7};
+  static const std::vector<std::string>* const kTexts[] = {
+      &kInfoText1, &kInfoText2, &kInfoText3, &kInfoText4, &kInfoText5, &kInfoText6, &kInfoText7};
   return *kTexts[text - 1];
 }

@@ -13,9 +13,13 @@ void ShowPage(TAppState& state, TPage page, bool selectorShown) {
 
 }  // namespace
 
-void GoHome(TAppState& state) { ShowPage(state, TPage::Home, false); }
+void GoHome(TAppState& state) {
+  ShowPage(state, TPage::Home, false);
+}
 
-void ShowMatches(TAppState& state) { ShowPage(state, TPage::Home, true); }
+void ShowMatches(TAppState& state) {
+  ShowPage(state, TPage::Home, true);
+}
 
 void SelectClub(TAppState& state, int row) {
   ShowPage(state, PageOf(ClubRow(row).MatchPage), true);
@@ -25,7 +29,9 @@ void OpenClubPage(TAppState& state, int row) {
   ShowPage(state, PageOf(ClubRow(row).MatchPage), false);
 }
 
-void OpenRegistration(TAppState& state) { ShowPage(state, TPage::Form10, false); }
+void OpenRegistration(TAppState& state) {
+  ShowPage(state, TPage::Form10, false);
+}
 
 void OpenExpenses(TAppState& state, IPlatform& platform, bool fromMenu) {
   if (state.SummaryText().empty()) {
@@ -43,12 +49,18 @@ void LeaveRegistration(TAppState& state, IPlatform& platform) {
   GoHome(state);
 }
 
-void ShowInfo(TAppState& state, int row) { state.InfoShown = ClubRow(row).InfoText; }
+void ShowInfo(TAppState& state, int row) {
+  state.InfoShown = ClubRow(row).InfoText;
+}
 
 void RequestExit(IPlatform& platform) {
   if (platform.AskYesNo(std::string(kExitQuestion)) == TAnswer::Yes) platform.EndProgram();
 }
 
-void ClosePage(TAppState& state) { state.ActivePage = TPage::Home; }
+void ClosePage(TAppState& state) {
+  state.ActivePage = TPage::Home;
+}
 
-void CloseSelector(TAppState& state) { state.SelectorShown = false; }
+void CloseSelector(TAppState& state) {
+  state.SelectorShown = false;
+}

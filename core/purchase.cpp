@@ -36,4 +36,6 @@ void BuyTicket(TAppState& state, TMatchPage page) {
   state.CountText[index].swap(countText);
 }
 
-void RevealTotal(TAppState& state) { state.TotalShown = true; }
+void RevealTotal(TAppState& state) {
+  state.TotalShown = true;
+}

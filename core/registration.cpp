@@ -7,11 +7,18 @@
 namespace {
 
 constexpr std::array<std::string_view, kRegFieldCount> kSummaryPrefixes = {
-    "Име: ",     "Презиме: ", "Фамилия: ",
-    "ЕГН: ",     "Адрес: ",   "Телефон: ",
-    "Номер на кредитна карта: ", "Номер на ПК: "};
+    "Име: ",
+    "Презиме: ",
+    "Фамилия: ",
+    "ЕГН: ",
+    "Адрес: ",
+    "Телефон: ",
+    "Номер на кредитна карта: ",
+    "Номер на ПК: "};
 
-bool IsUtf8Continuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+bool IsUtf8Continuation(char c) {
+  return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
+}
 
 }  // namespace
 

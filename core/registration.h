@@ -10,8 +10,14 @@
 
 // Captions above the fields, in field order.
 inline constexpr std::array<std::string_view, kRegFieldCount> kRegCaptions = {
-    "Име",   "Презиме", "Фамилия",           "ЕГН", "Адрес",
-    "Телефон", "Номер на кредитна карта", "Пощенска кутия номер"};
+    "Име",
+    "Презиме",
+    "Фамилия",
+    "ЕГН",
+    "Адрес",
+    "Телефон",
+    "Номер на кредитна карта",
+    "Пощенска кутия номер"};
 
 // The card number's field; the summary shows only its last four characters.
 inline constexpr int kCardField = 6;

@@ -13,4 +13,6 @@ QString TitleFromProgramPath(const QString& path) {
   return name.left(first) + name.mid(first).toLower();
 }
 
-QString ApplicationTitle() { return TitleFromProgramPath(QCoreApplication::applicationFilePath()); }
+QString ApplicationTitle() {
+  return TitleFromProgramPath(QCoreApplication::applicationFilePath());
+}

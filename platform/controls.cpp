@@ -7,7 +7,9 @@
 #include <QTextLayout>
 #include <limits>
 
-void DeferContextMenu(QWidget* widget) { widget->setContextMenuPolicy(Qt::NoContextMenu); }
+void DeferContextMenu(QWidget* widget) {
+  widget->setContextMenuPolicy(Qt::NoContextMenu);
+}
 
 namespace {
 
@@ -46,6 +48,7 @@ QPlainTextEdit* NewMemo(QWidget* parent, const char* name, QRect place) {
   memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   memo->setTabChangesFocus(true);
+  DeferContextMenu(memo->viewport());
   return memo;
 }
 
@@ -61,11 +64,13 @@ QGroupBox* NewGroupBox(QWidget* parent, const char* name, const QString& caption
 
 QStringList DisplayedLines(QPlainTextEdit* memo) {
   // A view that has never been shown has not laid out its viewport, so its text has no width
-  // to wrap at yet: let it do that now.
-  if (memo->testAttribute(Qt::WA_PendingResizeEvent)) {
-    memo->setAttribute(Qt::WA_PendingResizeEvent, false);
-    QResizeEvent resize(memo->size(), QSize());
-    QCoreApplication::sendEvent(memo, &resize);
+  // to wrap at yet: let it do that now. The view lays out its viewport on its own resize, and
+  // its text on the viewport's.
+  for (QWidget* widget : {static_cast<QWidget*>(memo), memo->viewport()}) {
+    if (!widget->testAttribute(Qt::WA_PendingResizeEvent)) continue;
+    widget->setAttribute(Qt::WA_PendingResizeEvent, false);
+    QResizeEvent resize(widget->size(), QSize());
+    QCoreApplication::sendEvent(widget, &resize);
   }
   QTextDocument* document = memo->document();
   auto* layout = qobject_cast<QPlainTextDocumentLayout*>(document->documentLayout());

@@ -15,7 +15,9 @@ QFont PixelFont(const QString& family, int pixelHeight, bool bold) {
   return font;
 }
 
-QFont SystemFont() { return PixelFont(kSystemFace, 11, false); }
+QFont SystemFont() {
+  return PixelFont(kSystemFace, 11, false);
+}
 
 void InstallFonts() {
   QFont::insertSubstitution(kSystemFace, kSubstitute);

@@ -6,8 +6,8 @@
 
 #include "core/navigation.h"
 #include "platform/controls.h"
-#include "platform/text.h"
 #include "platform/fonts.h"
+#include "platform/text.h"
 #include "windows/desk.h"
 
 namespace {
@@ -16,7 +16,9 @@ namespace {
 constexpr QRect kOuter(190, 133, 783, 577);
 
 constexpr int kRowStep = 24;
-int RowTop(int row) { return 24 + kRowStep * (row - 1); }
+int RowTop(int row) {
+  return 24 + kRowStep * (row - 1);
+}
 
 QString InfoText(int text) {
   QStringList lines;
@@ -66,9 +68,13 @@ void TForm1::CreateMenus() {
   const struct {
     const char* name;
     const char* caption;
-  } clubs[kClubCount] = {{"N7", "Дунав"},           {"N8", "ЦСКА"},         {"N9", "Левски"},
-                         {"Arsenal1", "Arsenal"},   {"Liverpool1", "Liverpool"},
-                         {"Manunited1", "Man united"}, {"N10", "Бенковски"}};
+  } clubs[kClubCount] = {{"N7", "Дунав"},
+                         {"N8", "ЦСКА"},
+                         {"N9", "Левски"},
+                         {"Arsenal1", "Arsenal"},
+                         {"Liverpool1", "Liverpool"},
+                         {"Manunited1", "Man united"},
+                         {"N10", "Бенковски"}};
   for (int row = 1; row <= kClubCount; ++row) {
     addItem(n2, clubs[row - 1].name, clubs[row - 1].caption, [this, row] { NextMatchClick(row); });
   }
@@ -100,7 +106,8 @@ void TForm1::CreateClubList() {
   for (int row = 1; row <= kClubCount; ++row) {
     const std::string info = "Button" + std::to_string(row);
     InfoButtons[row - 1] = NewButton(Panel1, info.c_str(), "Инфо", {8, RowTop(row), 33, 17});
-    connect(InfoButtons[row - 1], &QPushButton::clicked, this, [this, row] { InfoButtonClick(row); });
+    connect(InfoButtons[row - 1], &QPushButton::clicked, this,
+            [this, row] { InfoButtonClick(row); });
   }
   for (int row = 1; row <= kClubCount; ++row) {
     const std::string next = "Button" + std::to_string(row + 9);
@@ -115,7 +122,6 @@ void TForm1::CreateInfoViews() {
   for (int text = 1; text <= kInfoTextCount; ++text) {
     const std::string name = "Memo" + std::to_string(text);
     QPlainTextEdit* memo = NewMemo(ClientArea, name.c_str(), {336, 16, 401, 417});
-    DeferContextMenu(memo->viewport());
     memo->setPlainText(InfoText(text));
     memo->hide();
     Memos[text - 1] = memo;

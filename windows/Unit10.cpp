@@ -40,7 +40,6 @@ TForm10::TForm10() : TForm("Form10", {192, 185, 761, 506}, TFrame::Borderless) {
             [i](const QString& text) { AppState().RegFields[i] = ToStdString(text); });
   }
   memo1 = NewMemo(Panel1, "memo1", {528, 24, 209, 433});
-  DeferContextMenu(memo1->viewport());
   connect(memo1, &QPlainTextEdit::textChanged, this,
           [this] { AppState().SummaryLines = TLines(ToStdString(memo1->toPlainText())); });
   Button1 = NewButton(Panel1, "Button1", "Въведи данни", {344, 96, 145, 89});

@@ -25,7 +25,7 @@ class TForm10 : public TForm {
 
   QFrame* Panel1;
   QMenu* PopupMenu1;
-  std::array<QLabel*, kRegFieldCount> Labels;  // Label1 to Label8
+  std::array<QLabel*, kRegFieldCount> Labels;    // Label1 to Label8
   std::array<QLineEdit*, kRegFieldCount> Edits;  // Edit1 to Edit8
   QPlainTextEdit* memo1;
   QPushButton* Button1;

@@ -16,7 +16,6 @@ constexpr int kRowHeight = 13;
 TForm11::TForm11() : TForm("Form11", {195, 185, 766, 472}, TFrame::Borderless) {
   // Creation order is the keyboard order.
   Memo1 = NewMemo(this, "Memo1", {8, 16, 225, 241});
-  DeferContextMenu(Memo1->viewport());
   connect(Memo1, &QPlainTextEdit::textChanged, this,
           [this] { AppState().BillRegLines = TLines(ToStdString(Memo1->toPlainText())); });
 

@@ -9,12 +9,21 @@
 namespace {
 
 constexpr std::array<const char*, kClubCount> kItems = {
-    "Дунав (Русе)", "ЦСКА", "Левски ", "Arsenal", "Liverpool", "Manchester United",
+    "Дунав (Русе)",    "ЦСКА", "Левски ", "Arsenal", "Liverpool", "Manchester United",
     "Бенковски (Бяла)"};
 
 // Items share the group's height below its caption, one column.
 constexpr int kCaptionHeight = 15;
 constexpr int kItemHeight = 29;
+
+// An item is picked by a click anywhere on its row, not only on its circle and caption.
+class TRadioItem : public QRadioButton {
+ public:
+  using QRadioButton::QRadioButton;
+
+ protected:
+  bool hitButton(const QPoint& at) const override { return rect().contains(at); }
+};
 
 }  // namespace
 
@@ -22,9 +31,9 @@ TForm12::TForm12() : TForm("Form12", {31, 133, 152, 244}, TFrame::Borderless) {
   RadioGroup1 = NewGroupBox(this, "RadioGroup1", "отбори", {8, 8, 129, 225});
   group_ = new QButtonGroup(this);
   for (int i = 0; i < kClubCount; ++i) {
-    auto* item = new QRadioButton(kItems[i], RadioGroup1);
+    auto* item = new TRadioItem(kItems[i], RadioGroup1);
     item->setObjectName(QString("Item%1").arg(i));
-    item->setGeometry(8, kCaptionHeight + i * kItemHeight + (kItemHeight - 17) / 2, 113, 17);
+    item->setGeometry(5, kCaptionHeight + i * kItemHeight + (kItemHeight - 17) / 2, 121, 17);
     DeferContextMenu(item);
     group_->addButton(item, i);
     Items[i] = item;

@@ -17,7 +17,9 @@ void TBasketModel::Refresh() {
   endInsertRows();
 }
 
-int TBasketModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : rows_; }
+int TBasketModel::rowCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : rows_;
+}
 
 QVariant TBasketModel::data(const QModelIndex& index, int role) const {
   if (!index.isValid() || index.row() >= rows_) return {};

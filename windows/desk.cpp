@@ -39,16 +39,24 @@ class TQtPlatform : public IPlatform {
 
 TQtPlatform platform;
 
-constexpr TPage kPages[] = {TPage::Form2, TPage::Form3,  TPage::Form4, TPage::Form5,
+constexpr TPage kPages[] = {TPage::Form2, TPage::Form3, TPage::Form4,  TPage::Form5,
                             TPage::Form7, TPage::Form8, TPage::Form10, TPage::Form11};
 
 }  // namespace
 
-TAppState& AppState() { return *state; }
-void CreateAppState() { state = std::make_unique<TAppState>(); }
-void DestroyAppState() { state.reset(); }
+TAppState& AppState() {
+  return *state;
+}
+void CreateAppState() {
+  state = std::make_unique<TAppState>();
+}
+void DestroyAppState() {
+  state.reset();
+}
 
-IPlatform& Platform() { return platform; }
+IPlatform& Platform() {
+  return platform;
+}
 
 void Act(const std::function<void()>& action) {
   RunHandler(action);

@@ -9,8 +9,8 @@
 #include "windows/desk.h"
 
 TMatchPageForm::TMatchPageForm(const TMatchPageLayout& layout)
-    : TForm(ToQString(MatchPageInfo(layout.Page).WindowCaption), {195, 185, layout.ClientWidth, 490},
-            TFrame::Borderless),
+    : TForm(ToQString(MatchPageInfo(layout.Page).WindowCaption),
+            {195, 185, layout.ClientWidth, 490}, TFrame::Borderless),
       page_(layout.Page) {
   const TMatchPageInfo& info = MatchPageInfo(page_);
   // Creation order is the keyboard order.

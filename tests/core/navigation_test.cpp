@@ -43,7 +43,7 @@ TEST_F(Navigation, EachActionShowsItsPageWhereverItStarts) {
   const struct {
     TPage page;
     bool selectorShown;
-  } starts[] = {{TPage::Home, false}, {TPage::Home, true},    {TPage::Form3, true},
+  } starts[] = {{TPage::Home, false},  {TPage::Home, true},    {TPage::Form3, true},
                 {TPage::Form5, false}, {TPage::Form10, false}, {TPage::Form11, false}};
   for (const auto& action : actions) {
     for (const auto& start : starts) {
@@ -152,6 +152,18 @@ TEST_F(Navigation, ShowMatchesKeepsThePick) {
   EXPECT_EQ(state.ActivePage, TPage::Home);
   EXPECT_TRUE(state.SelectorShown);
   EXPECT_EQ(state.SelectorIndex, 1);
+}
+
+// The desktop can ask a page or the selector to close; the state must not name a hidden window.
+TEST_F(Navigation, ClosingAPageKeepsTheSelectorAndClosingTheSelectorKeepsThePage) {
+  SelectClub(state, 3);
+  ClosePage(state);
+  EXPECT_EQ(state.ActivePage, TPage::Home);
+  EXPECT_TRUE(state.SelectorShown);
+  SelectClub(state, 6);
+  CloseSelector(state);
+  EXPECT_EQ(state.ActivePage, TPage::Form7);
+  EXPECT_FALSE(state.SelectorShown);
 }
 
 TEST_F(Navigation, ExitEndsTheProgramOnlyOnYes) {

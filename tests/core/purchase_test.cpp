@@ -19,8 +19,12 @@ void* operator new(std::size_t size) {
   if (void* p = std::malloc(size ? size : 1)) return p;
   throw std::bad_alloc();
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p) noexcept {
+  std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+  std::free(p);
+}
 
 namespace {
 
@@ -31,7 +35,9 @@ const std::string& CountText(const TAppState& s, TMatchPage page) {
 // Every value a purchase may touch, to see that a refused one touched none.
 struct Snapshot {
   explicit Snapshot(const TAppState& s)
-      : total(s.TotalText), lines(s.BasketLines.Size()), counts(s.TicketCount),
+      : total(s.TotalText),
+        lines(s.BasketLines.Size()),
+        counts(s.TicketCount),
         countTexts(s.CountText) {}
   std::string total;
   std::size_t lines;
@@ -82,8 +88,12 @@ TEST(BuyTicket, StartsFromWhateverTheTotalHolds) {
     const char* typed;
     const char* after;  // after one purchase on the 5 лв page
   } cases[] = {
-      {"100", "105"},        {" $10", "21"},        {"0x7fffff00", "2147483397"},
-      {"-20", "-15"},        {"$FFFFFFFF", "4"},    {"-2147483648", "-2147483643"},
+      {"100", "105"},
+      {" $10", "21"},
+      {"0x7fffff00", "2147483397"},
+      {"-20", "-15"},
+      {"$FFFFFFFF", "4"},
+      {"-2147483648", "-2147483643"},
       {"2147483642", "2147483647"},
   };
   for (const auto& c : cases) {

@@ -13,8 +13,9 @@ class Registration : public ::testing::Test {
   FakePlatform platform{state};
 
   void Fill() {
-    state.RegFields = {"Иван", "Петров", "Иванов", "8001011234", "Русе, ул. Борисова 1",
-                       "0888123456", "4111111111111111", "12"};
+    state.RegFields = {
+        "Иван",       "Петров",           "Иванов", "8001011234", "Русе, ул. Борисова 1",
+        "0888123456", "4111111111111111", "12"};
   }
 };
 
@@ -39,7 +40,8 @@ TEST_F(Registration, SubmitMakesTheTenLinesAndEmptiesTheFields) {
 
 TEST_F(Registration, AnyEmptyFieldRefusesOnceAndChangesNothing) {
   state.SummaryLines = TLines("old\n");
-  for (const std::vector<int>& empty : {std::vector{0}, {4, 5, 6, 7}, {7}, {0, 1, 2, 3, 4, 5, 6, 7}}) {
+  for (const std::vector<int>& empty :
+       {std::vector{0}, {4, 5, 6, 7}, {7}, {0, 1, 2, 3, 4, 5, 6, 7}}) {
     Fill();
     for (int i : empty) state.RegFields[i].clear();
     const auto fields = state.RegFields;
@@ -73,8 +75,12 @@ TEST(MaskCardNumber, ShowsOnlyTheLastFourCharacters) {
     const char* number;
     const char* shown;
   } cases[] = {
-      {"", ""},           {"1", "1"},           {"1234", "1234"},
-      {"12345", "*2345"}, {"абвгде", "**вгде"}, {"4111 1111", "*****1111"},
+      {"", ""},
+      {"1", "1"},
+      {"1234", "1234"},
+      {"12345", "*2345"},
+      {"абвгде", "**вгде"},
+      {"4111 1111", "*****1111"},
       {"🙂🙂🙂🙂🙂", "*🙂🙂🙂🙂"},
   };
   for (const auto& c : cases) EXPECT_EQ(MaskCardNumber(c.number), c.shown) << c.number;

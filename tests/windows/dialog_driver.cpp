@@ -1,0 +1,60 @@
+#include "dialog_driver.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+
+DialogDriver::DialogDriver() {
+  timer_.setInterval(5);
+  connect(&timer_, &QTimer::timeout, this, &DialogDriver::Poll);
+  timer_.start();
+}
+
+QStringList DialogDriver::Texts() const {
+  QStringList texts;
+  for (const auto& dialog : seen) texts << dialog.text;
+  return texts;
+}
+
+void DialogDriver::Poll() {
+  auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+  if (!dialog || !dialog->isVisible()) return;
+  auto* text = dialog->findChild<QLabel*>("Text");
+  seen.push_back({dialog->windowTitle(), text ? text->text() : QString(),
+                  dialog->findChild<QLabel*>("Icon") != nullptr});
+  if (script_.empty()) {
+    ++unexpected;
+    dialog->done(0);
+    return;
+  }
+  const Reply reply = script_.front();
+  script_.pop_front();
+  Answer(dialog, reply);
+}
+
+void DialogDriver::Answer(QDialog* dialog, Reply reply) {
+  auto click = [dialog](const QString& caption) {
+    for (auto* button : dialog->findChildren<QPushButton*>()) {
+      if (button->text() == caption) return QTest::mouseClick(button, Qt::LeftButton);
+    }
+    dialog->done(0);  // no such button: close it, the test sees the wrong result
+  };
+  switch (reply) {
+    case Reply::Ok:
+      return click("OK");
+    case Reply::Yes:
+      return click("&Yes");
+    case Reply::No:
+      return click("&No");
+    case Reply::Enter:
+      return QTest::keyClick(dialog->focusWidget() ? dialog->focusWidget() : dialog,
+                             Qt::Key_Return);
+    case Reply::Escape:
+      return QTest::keyClick(dialog->focusWidget() ? dialog->focusWidget() : dialog,
+                             Qt::Key_Escape);
+    case Reply::CloseButton:
+      dialog->close();
+      return;
+  }
+}

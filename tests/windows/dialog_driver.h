@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QObject>
+#include <QString>
+#include <QTimer>
+#include <deque>
+#include <vector>
+
+// Answers the program's modal boxes as a user would, from a script. A box nobody expected is
+// closed and counted, so a test never hangs on one.
+class DialogDriver : public QObject {
+ public:
+  enum class Reply { Ok, Yes, No, Enter, Escape, CloseButton };
+
+  struct Seen {
+    QString title;
+    QString text;
+    bool errorIcon;
+  };
+
+  DialogDriver();
+
+  void Expect(Reply reply) { script_.push_back(reply); }
+
+  std::vector<Seen> seen;
+  int unexpected = 0;
+  // Every scripted reply was used and no other box came up.
+  bool Done() const { return script_.empty() && unexpected == 0; }
+  // The texts of the boxes seen, in order.
+  QStringList Texts() const;
+
+ private:
+  void Poll();
+  void Answer(QDialog* dialog, Reply reply);
+
+  QTimer timer_;
+  std::deque<Reply> script_;
+};

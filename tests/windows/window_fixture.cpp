@@ -1,0 +1,101 @@
+#include "window_fixture.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTest>
+#include <QWindow>
+
+void WindowTest::SetUp() {
+  dialogs = std::make_unique<DialogDriver>();
+  run = std::make_unique<TClubdeskRun>();
+  Form1->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(Form1));
+}
+
+void WindowTest::TearDown() {
+  EXPECT_EQ(dialogs->unexpected, 0)
+      << "unexpected boxes: " << dialogs->Texts().join(" | ").toStdString();
+  if (auto* popup = QApplication::activePopupWidget()) popup->close();
+  run.reset();
+  dialogs.reset();
+}
+
+QStringList WindowTest::ShownWindows() {
+  QStringList shown;
+  for (QWidget* window :
+       {static_cast<QWidget*>(Form1), static_cast<QWidget*>(Form2), static_cast<QWidget*>(Form3),
+        static_cast<QWidget*>(Form4), static_cast<QWidget*>(Form5), static_cast<QWidget*>(Form7),
+        static_cast<QWidget*>(Form8), static_cast<QWidget*>(Form10), static_cast<QWidget*>(Form11),
+        static_cast<QWidget*>(Form12)}) {
+    if (window->isVisible()) shown << window->windowTitle();
+  }
+  return shown;
+}
+
+QStringList WindowTest::ShownPages() {
+  QStringList pages = ShownWindows();
+  pages.removeAll("Form1");
+  pages.removeAll("Form12");
+  return pages;
+}
+
+void WindowTest::Click(QAbstractButton* button) {
+  ASSERT_TRUE(button->isVisible()) << button->text().toStdString();
+  QTest::mouseClick(button, Qt::LeftButton);
+}
+
+namespace {
+
+QAction* FindAction(QWidget* menu, const QString& caption) {
+  for (QAction* action : menu->actions()) {
+    if (action->text() == caption) return action;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+void WindowTest::ClickMenu(const QStringList& path) {
+  QMenuBar* bar = Form1->MainMenu1;
+  QAction* action = FindAction(bar, path.front());
+  ASSERT_NE(action, nullptr) << path.front().toStdString();
+  QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(action).center());
+  for (const QString& caption : path.mid(1)) {
+    QMenu* menu = action->menu();
+    ASSERT_NE(menu, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([menu] { return menu->isVisible(); }, 2000));
+    ClickMenuItem(menu, caption);
+  }
+}
+
+void WindowTest::ClickMenuItem(QMenu* menu, const QString& caption) {
+  QAction* action = FindAction(menu, caption);
+  ASSERT_NE(action, nullptr) << caption.toStdString();
+  QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
+}
+
+QMenu* WindowTest::RightClick(QWidget* widget, QPoint at) {
+  if (at.isNull()) at = widget->rect().center();
+  QWindow* window = widget->window()->windowHandle();
+  const QPoint inWindow = widget->mapTo(widget->window(), at);
+  QTest::mouseClick(window, Qt::RightButton, {}, inWindow);
+  (void)QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; }, 500);
+  return qobject_cast<QMenu*>(QApplication::activePopupWidget());
+}
+
+void WindowTest::Type(QWidget* field, const QString& text) {
+  field->setFocus();
+  if (auto* edit = qobject_cast<QLineEdit*>(field)) edit->selectAll();
+  if (auto* memo = qobject_cast<QPlainTextEdit*>(field)) memo->selectAll();
+  if (text.isEmpty()) return QTest::keyClick(field, Qt::Key_Delete);
+  // Key by key, as a keyboard of any layout would send them; QTest's own typing knows only
+  // Latin-1.
+  for (const QChar ch : text) {
+    QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
+    QApplication::sendEvent(field, &press);
+    QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(ch));
+    QApplication::sendEvent(field, &release);
+  }
+}

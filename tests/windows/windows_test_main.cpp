@@ -1,0 +1,34 @@
+// Window tests run on Qt's offscreen platform, on a screen large enough for the main window.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QTemporaryFile>
+
+#include "platform/fonts.h"
+
+namespace {
+
+// The offscreen platform warns about every raise and keyboard grab it cannot do.
+void QuietPlatformWarnings(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+  if (text.startsWith("This plugin does not support")) return;
+  qt_message_output(type, context, text);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  qInstallMessageHandler(QuietPlatformWarnings);
+  QTemporaryFile screens;
+  screens.open();
+  screens.write(R"({"windowFrameMargins": false,
+    "screens": [{"name": "screen", "x": 0, "y": 0, "width": 1280, "height": 1024,
+                 "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
+  screens.flush();
+  if (qEnvironmentVariableIsEmpty("CLUBDESK_TEST_PLATFORM")) {
+    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + screens.fileName().toUtf8());
+  }
+  ::testing::InitGoogleTest(&argc, argv);
+  QApplication application(argc, argv);
+  InstallFonts();
+  return RUN_ALL_TESTS();
+}
