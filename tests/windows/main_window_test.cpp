@@ -137,16 +137,7 @@ TEST_F(MainWindow, ClosingTheMainWindowEndsWithoutAsking) {
 
 TEST_F(MainWindow, KeyboardOrderFollowsTheLayout) {
   Click(Form1->InfoButtons[2]);
-  QStringList order;
-  QWidget* widget = Form1->ListBox2;
-  for (int i = 0; i < 19; ++i) {
-    order << widget->objectName();
-    widget = widget->nextInFocusChain();
-    while (
-        !(widget->isVisible() && widget->isEnabled() && (widget->focusPolicy() & Qt::TabFocus))) {
-      widget = widget->nextInFocusChain();
-    }
-  }
+  const QStringList order = TabOrder(Form1->ListBox2, 19);
   EXPECT_EQ(order, (QStringList{"ListBox2", "Button1", "Button2", "Button3", "Button4", "Button5",
                                 "Button6", "Button7", "Button10", "Button11", "Button12",
                                 "Button13", "Button14", "Button15", "Button16", "Memo3", "Button8",

@@ -48,6 +48,27 @@ TEST_F(Pages, APurchaseRaisesTotalAddsABillLineAndCountsOnThePage) {
   EXPECT_EQ(Form3->Edit1->text(), "4") << "the next purchase overwrites an edited count";
 }
 
+TEST_F(Pages, KeyboardOrderAndFocusMemory) {
+  Click(Form1->NextMatchButtons[3]);
+  EXPECT_EQ(TabOrder(Form5->Button1, 5),
+            (QStringList{"Button1", "Edit1", "Button7", "Button2", "Button1"}));
+  Form5->Button2->setFocus();
+  dialogs->Expect(DialogDriver::Reply::Ok);
+  Click(Form5->Button2);  // no summary: off to registration
+  EXPECT_EQ(TabOrder(Form10->Edits[0], 12),
+            (QStringList{"Edit1", "Edit2", "Edit3", "Edit4", "Edit5", "Edit6", "Edit7", "Edit8",
+                         "memo1", "Button1", "Button2", "Button7"}));
+  Click(Form1->NextMatchButtons[4]);
+  EXPECT_EQ(Form5->focusWidget(), Form5->Button2) << "the page remembers its focus";
+
+  Register();
+  Click(Form1->Button17);
+  EXPECT_EQ(Form11->focusWidget(), Form11->Memo1);
+  EXPECT_EQ(TabOrder(Form11->Memo1, 4), (QStringList{"Memo1", "ListBox1", "Button1", "Memo1"}));
+  Click(Form11->Button1);
+  EXPECT_EQ(TabOrder(Form11->Memo1, 4), (QStringList{"Memo1", "ListBox1", "Button1", "Edit1"}));
+}
+
 TEST_F(Pages, ExpensesWithoutSummarySendEveryTriggerToRegistration) {
   const std::function<void()> triggers[] = {
       [] { Click(Form1->Button17); },

@@ -85,6 +85,19 @@ QMenu* WindowTest::RightClick(QWidget* widget, QPoint at) {
   return qobject_cast<QMenu*>(QApplication::activePopupWidget());
 }
 
+QStringList WindowTest::TabOrder(QWidget* first, int count) {
+  QStringList order;
+  QWidget* widget = first;
+  for (int i = 0; i < count; ++i) {
+    order << widget->objectName();
+    do {
+      widget = widget->nextInFocusChain();
+    } while (
+        !(widget->isVisible() && widget->isEnabled() && (widget->focusPolicy() & Qt::TabFocus)));
+  }
+  return order;
+}
+
 void WindowTest::Type(QWidget* field, const QString& text) {
   field->setFocus();
   if (auto* edit = qobject_cast<QLineEdit*>(field)) edit->selectAll();

@@ -41,6 +41,8 @@ class WindowTest : public ::testing::Test {
   // context menu that opens is returned, or nullptr.
   static QMenu* RightClick(QWidget* widget, QPoint at = {});
   static void ClickMenuItem(QMenu* menu, const QString& caption);
+  // The names of the controls Tab visits, starting at first.
+  static QStringList TabOrder(QWidget* first, int count);
   // Replaces the text of an edit field or text view as typing would.
   static void Type(QWidget* field, const QString& text);
 
