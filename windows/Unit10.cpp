@@ -81,6 +81,5 @@ void TForm10::Button7Click() {
 }
 
 void TForm10::closeEvent(QCloseEvent* event) {
-  event->ignore();
-  Act([] { ClosePage(AppState()); });
+  CloseThrough(event, ClosePage);
 }

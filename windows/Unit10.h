@@ -38,7 +38,6 @@ class TForm10 : public TForm {
   void Button7Click();
 
  protected:
-  // A close request from the desktop leaves the page as "Към Начало" would, without the warning:
-  // the user asked to go.
+  // A close request from the desktop leaves the page; the club selector stays as it is.
   void closeEvent(QCloseEvent* event) override;
 };

@@ -59,6 +59,5 @@ void TForm11::Button1Click() {
 }
 
 void TForm11::closeEvent(QCloseEvent* event) {
-  event->ignore();
-  Act([] { ClosePage(AppState()); });
+  CloseThrough(event, ClosePage);
 }

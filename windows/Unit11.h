@@ -27,7 +27,7 @@ class TForm11 : public TForm {
   void Button1Click();
 
  protected:
-  // A close request from the desktop leaves the page, as the menu's "Начало" would.
+  // A close request from the desktop leaves the page; the club selector stays as it is.
   void closeEvent(QCloseEvent* event) override;
 
  private:

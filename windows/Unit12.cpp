@@ -57,6 +57,5 @@ void TForm12::RadioGroup1Click() {
 }
 
 void TForm12::closeEvent(QCloseEvent* event) {
-  event->ignore();
-  Act([] { CloseSelector(AppState()); });
+  CloseThrough(event, CloseSelector);
 }

@@ -1,5 +1,6 @@
 #include "windows/desk.h"
 
+#include <QCloseEvent>
 #include <memory>
 
 #include "platform/controls.h"
@@ -79,4 +80,10 @@ void SyncWindows() {
   }
   if (TForm* page = PageWindow(state->ActivePage)) page->SetShown(true);
   Form12->SetShown(state->SelectorShown);
+}
+
+void CloseThrough(QCloseEvent* event, void (*action)(TAppState&)) {
+  if (!Form1->isVisible()) return event->accept();
+  event->ignore();
+  Act([action] { action(AppState()); });
 }

@@ -28,3 +28,9 @@ void Act(const std::function<void()>& action);
 
 // Makes every window show what the state says.
 void SyncWindows();
+
+class QCloseEvent;
+// A close request from the desktop on a page or the club selector runs the action instead of
+// closing, so the state never names a hidden window. Once the main window has closed the run is
+// ending, and the window lets itself be closed.
+void CloseThrough(QCloseEvent* event, void (*action)(TAppState&));

@@ -51,6 +51,5 @@ void TMatchPageForm::Button2Click() {
 }
 
 void TMatchPageForm::closeEvent(QCloseEvent* event) {
-  event->ignore();
-  Act([] { ClosePage(AppState()); });
+  CloseThrough(event, ClosePage);
 }

@@ -39,8 +39,7 @@ class TMatchPageForm : public TForm {
   void Button2Click();
 
  protected:
-  // A close request from the desktop leaves the page the way "Към Начало" would, but keeps the
-  // club selector: the state never names a hidden window.
+  // A close request from the desktop leaves the page; the club selector stays as it is.
   void closeEvent(QCloseEvent* event) override;
 
  private:

@@ -253,6 +253,13 @@ TEST_F(Pages, ACloseRequestOnAPageOrTheSelectorLeavesTheStateTrue) {
   Form12->close();
   EXPECT_EQ(ShownWindows(), (QStringList{"Form1", "Form3"}));
   EXPECT_FALSE(AppState().SelectorShown);
+
+  // Once the main window has closed, the run is ending: nothing may hold it up.
+  Click(Form1->Button8);
+  Click(Form12->Items[2]);
+  Form1->close();
+  EXPECT_TRUE(Form12->close());
+  EXPECT_TRUE(Form4->close());
 }
 
 TEST_F(Pages, TheBillListShowsNineRowsCutsLongLinesAndDoesNotFollowNewOnes) {
