@@ -5,7 +5,20 @@
 #include "windows/Unit1.h"
 #include "windows/forms.h"
 
+namespace {
+
+// The windows keep fixed places on the screen, which Wayland does not give a program: run
+// through XWayland whenever an X display is there, unless the user chose a platform.
+void PreferX11() {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !qEnvironmentVariableIsEmpty("DISPLAY")) {
+    qputenv("QT_QPA_PLATFORM", "xcb");
+  }
+}
+
+}  // namespace
+
 int main(int argc, char* argv[]) {
+  PreferX11();
   QApplication application(argc, argv);
   InstallFonts();
   const TClubdeskRun run;

@@ -94,6 +94,7 @@ void TForm1::CreateClubList() {
 
   ListBox2 = new QListWidget(Panel1);
   ListBox2->setObjectName("ListBox2");
+  ListBox2->setAccessibleName("Отбори");
   ListBox2->setGeometry(48, 16, 193, 177);
   ListBox2->setFont(PixelFont("MS Sans Serif", 19, true));
   ListBox2->setUniformItemSizes(true);
@@ -124,6 +125,8 @@ void TForm1::CreateInfoViews() {
     QPlainTextEdit* memo = NewMemo(ClientArea, name.c_str(), {336, 16, 401, 417});
     memo->setPlainText(InfoText(text));
     memo->hide();
+    // Named after the club it tells about, for screen readers.
+    memo->setAccessibleName(ToQString(ClubRow(text).Name));
     Memos[text - 1] = memo;
   }
 }

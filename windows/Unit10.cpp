@@ -36,10 +36,12 @@ TForm10::TForm10() : TForm("Form10", {192, 185, 761, 506}, TFrame::Borderless) {
   for (int i = 0; i < kRegFieldCount; ++i) {
     const std::string edit = "Edit" + std::to_string(i + 1);
     Edits[i] = NewEdit(Panel1, edit.c_str(), {24, kEditTops[i], 289, 21});
+    Edits[i]->setAccessibleName(Labels[i]->text());
     connect(Edits[i], &QLineEdit::textChanged, this,
             [i](const QString& text) { AppState().RegFields[i] = ToStdString(text); });
   }
   memo1 = NewMemo(Panel1, "memo1", {528, 24, 209, 433});
+  memo1->setAccessibleName("Данни на потребителя");
   connect(memo1, &QPlainTextEdit::textChanged, this,
           [this] { AppState().SummaryLines = TLines(ToStdString(memo1->toPlainText())); });
   Button1 = NewButton(Panel1, "Button1", "Въведи данни", {344, 96, 145, 89});

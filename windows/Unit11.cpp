@@ -16,12 +16,14 @@ constexpr int kRowHeight = 13;
 TForm11::TForm11() : TForm("Form11", {195, 185, 766, 472}, TFrame::Borderless) {
   // Creation order is the keyboard order.
   Memo1 = NewMemo(this, "Memo1", {8, 16, 225, 241});
+  Memo1->setAccessibleName("Данни на потребителя");
   connect(Memo1, &QPlainTextEdit::textChanged, this,
           [this] { AppState().BillRegLines = TLines(ToStdString(Memo1->toPlainText())); });
 
   GroupBox1 = NewGroupBox(this, "GroupBox1", "Сметка", {256, 16, 297, 249});
   ListBox1 = new QListView(GroupBox1);
   ListBox1->setObjectName("ListBox1");
+  ListBox1->setAccessibleName("Купени билети");
   ListBox1->setGeometry(16, 24, 265, 129);
   DeferContextMenu(ListBox1);
   DeferContextMenu(ListBox1->viewport());
@@ -36,6 +38,7 @@ TForm11::TForm11() : TForm("Form11", {195, 185, 766, 472}, TFrame::Borderless) {
 
   Button1 = NewButton(GroupBox1, "Button1", "Обща сметка", {80, 160, 121, 33});
   Edit1 = NewEdit(GroupBox1, "Edit1", {16, 208, 265, 21});
+  Edit1->setAccessibleName("Обща сума");
   Edit1->hide();
   connect(Button1, &QPushButton::clicked, this, &TForm11::Button1Click);
   connect(Edit1, &QLineEdit::textChanged, this,

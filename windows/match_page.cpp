@@ -19,6 +19,7 @@ TMatchPageForm::TMatchPageForm(const TMatchPageLayout& layout)
   Label1 = NewLabel(GroupBox1, "Label1", ToQString(info.PriceCaption), {56, 48});
   Button1 = NewButton(GroupBox1, "Button1", "Купи билет", {8, 64, 161, 17});
   Edit1 = NewEdit(GroupBox1, "Edit1", {176, 64, 25, 21});
+  Edit1->setAccessibleName("Брой билети");
   Button7 = NewButton(this, "Button7", "Към Начало", {408, 120, 209, 65});
   Button2 = NewButton(this, "Button2", "Разходи", {408, 192, 209, 57});
   if (layout.HasImage) {
