@@ -66,11 +66,7 @@ void Act(const std::function<void()>& action) {
 
 void SyncWindows() {
   Form1->Sync();
-  for (TPage page : kPages) {
-    if (page >= TPage::Form2 && page <= TPage::Form8) {
-      static_cast<TMatchPageForm*>(PageWindow(page))->Sync();
-    }
-  }
+  for (TMatchPageForm* page : MatchPageWindows()) page->Sync();
   Form10->Sync();
   Form11->Sync();
   Form12->Sync();

@@ -62,6 +62,10 @@ TClubdeskRun::~TClubdeskRun() {
   DestroyAppState();
 }
 
+std::array<TMatchPageForm*, kMatchPageCount> MatchPageWindows() {
+  return {Form2, Form3, Form4, Form5, Form7, Form8};
+}
+
 TForm* PageWindow(TPage page) {
   switch (page) {
     case TPage::Home:

@@ -1,7 +1,7 @@
 // The program's windows: one global instance per window class, alive for the whole run.
 #pragma once
 
-#include <memory>
+#include <array>
 
 #include "core/app_state.h"
 
@@ -40,3 +40,7 @@ class TClubdeskRun {
 
 // The window of a page; nullptr for Home.
 TForm* PageWindow(TPage page);
+
+class TMatchPageForm;
+// The six match pages' windows, in catalogue order.
+std::array<TMatchPageForm*, kMatchPageCount> MatchPageWindows();
