@@ -9,7 +9,7 @@
 #include <vector>
 
 // The six match pages, named by their windows.
-enum class TMatchPage { Form2, Form3, Form4, Form5, Form7, Form8 };
+enum class TMatchPage : std::uint8_t { Form2, Form3, Form4, Form5, Form7, Form8 };
 inline constexpr int kMatchPageCount = 6;
 
 constexpr int IndexOf(TMatchPage page) {

@@ -38,7 +38,6 @@ TForm1::TForm1() : TForm("Form1", kOuter, TFrame::Sizeable) {
           [this](QPoint at) { PopupMenu1->popup(ClientArea->mapToGlobal(at)); });
   // Creation order is the keyboard order.
   CreateClubList();
-  CreateInfoViews();
   Button8 = NewButton(ClientArea, "Button8", "Мачове", {8, 240, 97, 33});
   Button9 = NewButton(ClientArea, "Button9", "Към регистрация", {112, 240, 105, 33});
   Button17 = NewButton(ClientArea, "Button17", "Разходи", {224, 240, 105, 33});
@@ -119,21 +118,33 @@ void TForm1::CreateClubList() {
   }
 }
 
-void TForm1::CreateInfoViews() {
-  for (int text = 1; text <= kInfoTextCount; ++text) {
-    const std::string name = "Memo" + std::to_string(text);
-    QPlainTextEdit* memo = NewMemo(ClientArea, name.c_str(), {336, 16, 401, 417});
-    memo->setPlainText(InfoText(text));
-    memo->hide();
-    // Named after the club it tells about, for screen readers.
-    memo->setAccessibleName(ToQString(ClubRow(text).Name));
-    Memos[text - 1] = memo;
+// An info view is made the first time it is shown: hidden, it is nothing the user could see or
+// reach, and the start-up stays light.
+QPlainTextEdit* TForm1::InfoView(int text) {
+  QPlainTextEdit*& memo = Memos[text - 1];
+  if (memo) return memo;
+  const std::string name = "Memo" + std::to_string(text);
+  memo = NewMemo(ClientArea, name.c_str(), {336, 16, 401, 417});
+  memo->setPlainText(InfoText(text));
+  // Named after the club it tells about, for screen readers.
+  memo->setAccessibleName(ToQString(ClubRow(text).Name));
+  // In the keyboard order the views stand in their own order, after the club list's buttons.
+  QWidget* before = NextMatchButtons.back();
+  for (int earlier = 1; earlier < text; ++earlier) {
+    if (Memos[earlier - 1]) before = Memos[earlier - 1];
   }
+  setTabOrder(before, memo);
+  return memo;
 }
 
 void TForm1::Sync() {
+  const int shown = AppState().InfoShown;
   for (int text = 1; text <= kInfoTextCount; ++text) {
-    Memos[text - 1]->setVisible(AppState().InfoShown == text);
+    if (text == shown) {
+      InfoView(text)->show();
+    } else if (Memos[text - 1]) {
+      Memos[text - 1]->hide();
+    }
   }
 }
 

@@ -26,7 +26,9 @@ class TForm1 : public TForm {
   QListWidget* ListBox2;
   std::array<QPushButton*, kClubCount> InfoButtons;       // Button1 to Button7
   std::array<QPushButton*, kClubCount> NextMatchButtons;  // Button10 to Button16
-  std::array<QPlainTextEdit*, kInfoTextCount> Memos;      // Memo1 to Memo7
+  // Memo1 to Memo7, each made when first shown (nullptr until then).
+  std::array<QPlainTextEdit*, kInfoTextCount> Memos{};
+  QPlainTextEdit* InfoView(int text);
   QPushButton* Button8;
   QPushButton* Button9;
   QPushButton* Button17;
@@ -52,7 +54,6 @@ class TForm1 : public TForm {
  private:
   void CreateMenus();
   void CreateClubList();
-  void CreateInfoViews();
   void PlaceClientArea();
   void FitFrame();
 

@@ -6,7 +6,6 @@
 #include "core/purchase.h"
 #include "platform/controls.h"
 #include "platform/text.h"
-#include "windows/basket_model.h"
 #include "windows/desk.h"
 
 namespace {
@@ -21,20 +20,10 @@ TForm11::TForm11() : TForm("Form11", {195, 185, 766, 472}, TFrame::Borderless) {
           [this] { AppState().BillRegLines = TLines(ToStdString(Memo1->toPlainText())); });
 
   GroupBox1 = NewGroupBox(this, "GroupBox1", "Сметка", {256, 16, 297, 249});
-  ListBox1 = new QListView(GroupBox1);
-  ListBox1->setObjectName("ListBox1");
+  ListBox1 = new TListBox(GroupBox1, "ListBox1", {16, 24, 265, 129}, kRowHeight, [](int row) {
+    return ToQString(AppState().BasketLines.Line(static_cast<std::size_t>(row)));
+  });
   ListBox1->setAccessibleName("Купени билети");
-  ListBox1->setGeometry(16, 24, 265, 129);
-  DeferContextMenu(ListBox1);
-  DeferContextMenu(ListBox1->viewport());
-  // Long lines are cut at the right edge: no eliding, no wrapping, no sideways scrolling.
-  ListBox1->setUniformItemSizes(true);
-  ListBox1->setTextElideMode(Qt::ElideNone);
-  ListBox1->setWordWrap(false);
-  ListBox1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  ListBox1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  basket_ = new TBasketModel(AppState().BasketLines, kRowHeight, this);
-  ListBox1->setModel(basket_);
 
   Button1 = NewButton(GroupBox1, "Button1", "Обща сметка", {80, 160, 121, 33});
   Edit1 = NewEdit(GroupBox1, "Edit1", {16, 208, 265, 21});
@@ -51,7 +40,7 @@ void TForm11::Sync() {
   const TAppState& state = AppState();
   const QString copy = ToQString(state.BillRegLines.Text());
   if (Memo1->toPlainText() != copy) Memo1->setPlainText(copy);
-  basket_->Refresh();
+  ListBox1->SetCount(static_cast<int>(state.BasketLines.Size()));
   const QString total = ToQString(state.TotalText);
   if (Edit1->text() != total) Edit1->setText(total);
   Edit1->setVisible(state.TotalShown);

@@ -3,13 +3,11 @@
 
 #include <QGroupBox>
 #include <QLineEdit>
-#include <QListView>
 #include <QPlainTextEdit>
 #include <QPushButton>
 
 #include "platform/form.h"
-
-class TBasketModel;
+#include "platform/list_box.h"
 
 class TForm11 : public TForm {
  public:
@@ -20,7 +18,7 @@ class TForm11 : public TForm {
 
   QPlainTextEdit* Memo1;
   QGroupBox* GroupBox1;
-  QListView* ListBox1;
+  TListBox* ListBox1;  // the bought tickets
   QPushButton* Button1;
   QLineEdit* Edit1;
 
@@ -29,7 +27,4 @@ class TForm11 : public TForm {
  protected:
   // A close request from the desktop leaves the page; the club selector stays as it is.
   void closeEvent(QCloseEvent* event) override;
-
- private:
-  TBasketModel* basket_;
 };

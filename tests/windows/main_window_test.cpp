@@ -17,7 +17,7 @@ TEST_F(MainWindow, StartsAloneWithTheClubListFocused) {
   for (int i = 0; i < Form1->ListBox2->count(); ++i) clubs << Form1->ListBox2->item(i)->text();
   EXPECT_EQ(clubs, (QStringList{"Дунав (Русе)", "ЦСКА", "Левски", "Arsenal", "Liverpool",
                                 "Manchester United", "Бенковски (Бяла)"}));
-  for (auto* memo : Form1->Memos) EXPECT_FALSE(memo->isVisible());
+  for (auto* memo : Form1->Memos) EXPECT_FALSE(memo && memo->isVisible());
   EXPECT_EQ(Form1->focusWidget(), Form1->ListBox2);
 }
 
@@ -68,7 +68,8 @@ TEST_F(MainWindow, InfoButtonsShowOneViewWithArsenalAndLiverpoolCrossed) {
     Click(Form1->InfoButtons[row - 1]);
     const int text = row == 4 ? 5 : row == 5 ? 4 : row;
     for (int view = 1; view <= kInfoTextCount; ++view) {
-      EXPECT_EQ(Form1->Memos[view - 1]->isVisible(), view == text) << row << " " << view;
+      QPlainTextEdit* memo = Form1->Memos[view - 1];
+      EXPECT_EQ(memo && memo->isVisible(), view == text) << row << " " << view;
     }
   }
   // The chosen text stays chosen across pages.
@@ -136,7 +137,13 @@ TEST_F(MainWindow, ClosingTheMainWindowEndsWithoutAsking) {
 }
 
 TEST_F(MainWindow, KeyboardOrderFollowsTheLayout) {
-  Click(Form1->InfoButtons[2]);
+  // Views are made when first shown, in any order; they still keep their own order.
+  Click(Form1->InfoButtons[3]);  // text 5
+  Click(Form1->InfoButtons[2]);  // text 3
+  Form1->Memos[4]->show();  // only to see where it stands
+  EXPECT_EQ(TabOrder(Form1->NextMatchButtons.back(), 4),
+            (QStringList{"Button16", "Memo3", "Memo5", "Button8"}));
+  Form1->Memos[4]->hide();
   const QStringList order = TabOrder(Form1->ListBox2, 19);
   EXPECT_EQ(order, (QStringList{"ListBox2", "Button1", "Button2", "Button3", "Button4", "Button5",
                                 "Button6", "Button7", "Button10", "Button11", "Button12",

@@ -1,5 +1,6 @@
 // The match pages, registration, bill and club selector, driven through their real controls.
 #include <QApplication>
+#include <QImage>
 #include <QScrollBar>
 #include <QTest>
 #include <functional>
@@ -24,8 +25,7 @@ class Pages : public WindowTest {
 
 QStringList BillLines() {
   QStringList lines;
-  auto* model = Form11->ListBox1->model();
-  for (int row = 0; row < model->rowCount(); ++row) lines << model->index(row, 0).data().toString();
+  for (int row = 0; row < Form11->ListBox1->Count(); ++row) lines << Form11->ListBox1->RowText(row);
   return lines;
 }
 
@@ -262,14 +262,15 @@ TEST_F(Pages, ACloseRequestOnAPageOrTheSelectorLeavesTheStateTrue) {
   EXPECT_TRUE(Form4->close());
 }
 
-TEST_F(Pages, TheBillListShowsNineRowsCutsLongLinesAndDoesNotFollowNewOnes) {
+TEST_F(Pages, TheBillListShowsNineRowsAndDoesNotFollowNewOnes) {
   for (int i = 0; i < 9; ++i) AppState().BasketLines.Append(TMatchPage::Form8);
   SyncWindows();
   Register();
   Click(Form1->Button17);
-  QListView* list = Form11->ListBox1;
-  EXPECT_EQ(list->viewport()->height() / list->sizeHintForRow(0), 9);
-  EXPECT_EQ(list->sizeHintForRow(0), 13);
+  TListBox* list = Form11->ListBox1;
+  EXPECT_EQ(list->RowHeight(), 13);
+  EXPECT_EQ(list->VisibleRows(), 9);
+  QApplication::processEvents();  // the scroll bar follows its range once events run
   EXPECT_FALSE(list->verticalScrollBar()->isVisible()) << "nine lines fit";
   EXPECT_FALSE(list->horizontalScrollBar()->isVisible());
 
@@ -277,9 +278,39 @@ TEST_F(Pages, TheBillListShowsNineRowsCutsLongLinesAndDoesNotFollowNewOnes) {
   Click(Form3->Button1);  // the tenth line, bought while the bill is hidden
   Click(Form3->Button2);
   EXPECT_EQ(BillLines().size(), 10);
+  EXPECT_EQ(BillLines().last(), "10 лв билета билет за:ЦСЛА - Локо СФ");
+  QApplication::processEvents();
   EXPECT_TRUE(list->verticalScrollBar()->isVisible());
-  EXPECT_EQ(list->verticalScrollBar()->value(), 0) << "a new line does not scroll the list";
-  EXPECT_EQ(list->textElideMode(), Qt::ElideNone);
+  EXPECT_EQ(list->TopRow(), 0) << "a new line does not scroll the list";
+
+  // The keyboard walks the rows and the list follows the selection.
+  list->setFocus();
+  QTest::keyClick(list, Qt::Key_End);
+  EXPECT_EQ(list->CurrentRow(), 9);
+  EXPECT_EQ(list->TopRow(), 1);
+  QTest::keyClick(list, Qt::Key_Home);
+  EXPECT_EQ(list->TopRow(), 0);
+}
+
+// A line wider than the list is cut at the edge, not shortened with an ellipsis.
+TEST_F(Pages, TheBillListCutsLongLinesAtTheEdge) {
+  AppState().BasketLines.Append(TMatchPage::Form8);
+  SyncWindows();
+  Form11->show();
+  TListBox* list = Form11->ListBox1;
+  const QString line = list->RowText(0);
+  ASSERT_GT(list->fontMetrics().horizontalAdvance(line), list->viewport()->width())
+      << "the longest line must overflow for this test";
+  const QImage shown = list->viewport()->grab().toImage();
+  const QColor background = list->palette().color(QPalette::Base);
+  // Ink runs to the very right edge of the row: nothing was shortened to leave room.
+  bool inkAtEdge = false;
+  for (int y = 0; y < list->RowHeight(); ++y) {
+    for (int x = shown.width() - 4; x < shown.width(); ++x) {
+      inkAtEdge |= shown.pixelColor(x, y) != background;
+    }
+  }
+  EXPECT_TRUE(inkAtEdge);
 }
 
 }  // namespace
