@@ -20,6 +20,8 @@ void PreferX11() {
 int main(int argc, char* argv[]) {
   PreferX11();
   QApplication application(argc, argv);
+  // Lets the desktop match the windows to the installed menu entry and its icon.
+  QGuiApplication::setDesktopFileName("io.github.clubdesk.Clubdesk");
   InstallFonts();
   const TClubdeskRun run;
   Form1->show();

@@ -9,7 +9,8 @@ constexpr auto kSubstitute = "Liberation Sans";
 }  // namespace
 
 QFont PixelFont(const QString& family, int pixelHeight, bool bold) {
-  QFont font(family);
+  // Named by the face it stands for here, so the missing face is never looked for.
+  QFont font(QFont::substitute(family));
   font.setPixelSize(pixelHeight);
   font.setBold(bold);
   return font;

@@ -1,0 +1,349 @@
+#!/usr/bin/python3
+"""Builds Clubdesk's .deb from a configured and built tree and checks what it holds.
+
+The package is made with CPack in a temporary folder (the build tree is only read), its file
+list and control fields are checked, it is unpacked with dpkg -x, the menu entry and the AppStream
+metadata it ships are validated, and the unpacked program is started on a private X server with
+a window manager until its main window shows; closing that window must end it cleanly.
+
+Usage: package_test.py --cpack CPACK --config BUILD/CPackConfig.cmake --app-id ID
+"""
+
+import argparse
+import ctypes
+import glob
+import os
+import select
+import shutil
+import signal
+import struct
+import subprocess
+import sys
+import tempfile
+import time
+
+WINDOW_WAIT = 15.0  # seconds for the main window to show, on a busy two-core machine
+EXIT_WAIT = 10.0
+ICON_SIZES = (16, 32, 48, 64, 128, 256)
+
+# What the program needs at run time: the libraries it links (found by dpkg-shlibdeps, so each
+# carries a version), the xcb platform plugin and the font that stands in for the windows' own.
+LINKED_PACKAGES = ("libc6", "libstdc++6", "libqt6core6", "libqt6gui6", "libqt6widgets6")
+LOADED_PACKAGES = ("qt6-qpa-plugins", "fonts-liberation2")
+
+
+class Failure(Exception):
+    pass
+
+
+def expected_files(app_id):
+    files = {
+        "usr/bin/clubdesk",
+        f"usr/share/applications/{app_id}.desktop",
+        f"usr/share/metainfo/{app_id}.metainfo.xml",
+        f"usr/share/icons/hicolor/scalable/apps/{app_id}.svg",
+    }
+    files.update(f"usr/share/icons/hicolor/{s}x{s}/apps/{app_id}.png" for s in ICON_SIZES)
+    return files
+
+
+def run(argv, timeout=60, **kwargs):
+    try:
+        return subprocess.run(argv, stdin=subprocess.DEVNULL, capture_output=True, text=True,
+                              timeout=timeout, **kwargs)
+    except subprocess.TimeoutExpired:
+        raise Failure(f"{' '.join(argv)} did not finish within {timeout} s") from None
+
+
+def run_ok(argv, timeout=60, **kwargs):
+    done = run(argv, timeout, **kwargs)
+    if done.returncode != 0:
+        raise Failure(f"{' '.join(argv)} failed ({done.returncode}):\n{done.stdout}{done.stderr}")
+    return done.stdout
+
+
+# ---------------------------------------------------------------------------------------------
+# The package
+
+
+def build_package(cpack, config, out_dir):
+    run_ok([cpack, "-G", "DEB", "--config", config, "-B", out_dir], timeout=90)
+    debs = glob.glob(os.path.join(out_dir, "*.deb"))
+    if len(debs) != 1:
+        raise Failure(f"expected one .deb in {out_dir}, found {debs}")
+    return debs[0]
+
+
+def check_contents(deb, app_id):
+    entries = {}
+    for line in run_ok(["dpkg-deb", "-c", deb]).splitlines():
+        mode, owner, _size, _date, _time, path = line.split(maxsplit=5)
+        if not mode.startswith("d"):
+            entries[path.removeprefix("./")] = (mode, owner)
+    expected = expected_files(app_id)
+    missing, extra = expected - entries.keys(), entries.keys() - expected
+    if missing or extra:
+        raise Failure(f"package contents differ: missing {sorted(missing)}, extra {sorted(extra)}")
+    for path, (mode, owner) in entries.items():
+        if owner != "root/root":
+            raise Failure(f"{path} is owned by {owner}, not root/root")
+    if entries["usr/bin/clubdesk"][0] != "-rwxr-xr-x":
+        raise Failure(f"usr/bin/clubdesk has mode {entries['usr/bin/clubdesk'][0]}")
+
+
+def parse_depends(field):
+    """{package: version constraint or ''} for every alternative of a Depends field."""
+    packages = {}
+    for clause in field.split(","):
+        for alternative in clause.split("|"):
+            name, _, constraint = alternative.strip().partition(" ")
+            if name:
+                packages[name] = constraint.strip()
+    return packages
+
+
+def check_control(deb):
+    def field(name):
+        return run_ok(["dpkg-deb", "-f", deb, name]).strip()
+
+    architecture = run_ok(["dpkg", "--print-architecture"]).strip()
+    for name, wanted in (("Package", "clubdesk"), ("Architecture", architecture)):
+        if field(name) != wanted:
+            raise Failure(f"{name} is {field(name)!r}, expected {wanted!r}")
+    for name in ("Version", "Maintainer", "Section", "Description"):
+        if not field(name):
+            raise Failure(f"the control field {name} is empty")
+    depends = parse_depends(field("Depends"))
+    for package in LINKED_PACKAGES:
+        if not depends.get(package, "").startswith("(>="):
+            raise Failure(f"Depends lacks a versioned {package} from dpkg-shlibdeps: {depends}")
+    for package in LOADED_PACKAGES:
+        if package not in depends:
+            raise Failure(f"Depends lacks {package}: {depends}")
+    return field("Depends")
+
+
+# ---------------------------------------------------------------------------------------------
+# The unpacked files
+
+
+def check_desktop_entry(path):
+    # Hints count too: one of them is the only word about a missing main category, which
+    # hides the program in a catch-all corner of the menu.
+    done = run(["desktop-file-validate", path])
+    output = (done.stdout + done.stderr).strip()
+    if done.returncode != 0 or output:
+        raise Failure(f"desktop-file-validate {path} ({done.returncode}):\n{output}")
+
+
+def check_metainfo(root, path):
+    # Pedantic notes (such as the upper-case letter of the reverse-DNS id) are let through;
+    # errors, warnings and infos are not. The tree check also looks for the menu entry.
+    for argv in (["appstreamcli", "validate", "--no-net", path],
+                 ["appstreamcli", "validate-tree", "--no-net", root]):
+        done = run(argv)
+        output = done.stdout + done.stderr
+        complaints = [line for line in output.splitlines() if line[:2] in ("E:", "W:", "I:")]
+        if done.returncode != 0 or complaints:
+            raise Failure(f"{' '.join(argv)} ({done.returncode}):\n{output}")
+
+
+def check_icon_sizes(root, app_id):
+    for size in ICON_SIZES:
+        path = os.path.join(root, f"usr/share/icons/hicolor/{size}x{size}/apps/{app_id}.png")
+        with open(path, "rb") as icon:
+            header = icon.read(24)
+        if header[:8] != b"\x89PNG\r\n\x1a\n" or header[12:16] != b"IHDR":
+            raise Failure(f"{path} is not a PNG")
+        width, height = struct.unpack(">II", header[16:24])
+        if (width, height) != (size, size):
+            raise Failure(f"{path} is {width}x{height}, not {size}x{size}")
+
+
+def check_no_build_paths(program):
+    # A run path into the build tree would let the launch below pass on files the package
+    # does not hold.
+    dynamic = run_ok(["readelf", "--dynamic", program])
+    if "(RPATH)" in dynamic or "(RUNPATH)" in dynamic:
+        raise Failure(f"{program} keeps a run path:\n{dynamic}")
+
+
+# ---------------------------------------------------------------------------------------------
+# Starting the unpacked program
+
+PR_SET_PDEATHSIG = 1
+
+
+def _die_with_parent():
+    # If the test is killed outright (a CTest timeout), its helpers go with it.
+    os.setsid()
+    libc = ctypes.CDLL(None, use_errno=True)
+    libc.prctl(PR_SET_PDEATHSIG, signal.SIGKILL)
+
+
+def spawn(argv, env, log, pass_fds=()):
+    return subprocess.Popen(argv, env=env, stdin=subprocess.DEVNULL, stdout=log,
+                            stderr=subprocess.STDOUT, pass_fds=pass_fds,
+                            preexec_fn=_die_with_parent)
+
+
+def stop(process, grace=2.0):
+    """Ends a process this test started, with its whole process group."""
+    if process is None:
+        return
+    for sig in (signal.SIGTERM, signal.SIGKILL):
+        try:
+            os.killpg(process.pid, sig)
+        except ProcessLookupError:
+            break
+        try:
+            process.wait(timeout=grace)
+            break
+        except subprocess.TimeoutExpired:
+            continue
+
+
+def wait_until(what, predicate, timeout, interval=0.1):
+    deadline = time.monotonic() + timeout
+    while True:
+        result = predicate()
+        if result:
+            return result
+        if time.monotonic() >= deadline:
+            raise Failure(f"timed out after {timeout:.0f} s waiting for {what}")
+        time.sleep(interval)
+
+
+def start_display(work, processes):
+    """Starts Xvfb on a display number it picks itself and openbox on it; returns the env."""
+    env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY")}
+    runtime = os.path.join(work, "runtime")
+    os.mkdir(runtime, 0o700)
+    env.update(XDG_RUNTIME_DIR=runtime, QT_QPA_PLATFORM="xcb", LC_ALL="C.UTF-8")
+    read_end, write_end = os.pipe()
+    try:
+        with open(os.path.join(work, "xvfb.log"), "wb") as log:
+            xvfb = spawn(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x1024x24",
+                          "-nolisten", "tcp"], env, log, pass_fds=(write_end,))
+        processes.append(xvfb)
+        os.close(write_end)
+        write_end = None
+        number = b""
+        deadline = time.monotonic() + 15
+        while not number.endswith(b"\n"):
+            left = deadline - time.monotonic()
+            if left <= 0 or not select.select([read_end], [], [], left)[0]:
+                raise Failure("Xvfb did not report its display number within 15 s")
+            chunk = os.read(read_end, 16)
+            if not chunk:
+                raise Failure(f"Xvfb exited ({xvfb.poll()}) before reporting a display")
+            number += chunk
+    finally:
+        os.close(read_end)
+        if write_end is not None:
+            os.close(write_end)
+    env["DISPLAY"] = ":" + number.decode().strip()
+
+    with open(os.path.join(work, "openbox.log"), "wb") as log:
+        processes.append(spawn(["openbox", "--sm-disable"], env, log))
+    # wmctrl answers only once a window manager has taken the screen.
+    wait_until("openbox to manage the screen",
+               lambda: run(["wmctrl", "-m"], timeout=10, env=env).returncode == 0, 15)
+    return env
+
+
+def launch_and_close(program, work):
+    processes = []
+    log_path = os.path.join(work, "clubdesk.log")
+    try:
+        env = start_display(work, processes)
+        with open(log_path, "wb") as log:
+            app = spawn([program], env, log)
+        processes.append(app)
+
+        def form1():
+            if app.poll() is not None:
+                raise Failure(f"clubdesk exited ({app.returncode}) before showing Form1")
+            found = run(["xdotool", "search", "--onlyvisible", "--name", "^Form1$"],
+                        timeout=10, env=env).stdout.split()
+            return found[0] if found else None
+
+        window = wait_until("the window Form1", form1, WINDOW_WAIT)
+        pid = run_ok(["xdotool", "getwindowpid", window], timeout=10, env=env).strip()
+        if pid != str(app.pid):
+            raise Failure(f"Form1 belongs to process {pid}, not to the started clubdesk {app.pid}")
+
+        # Closing the main window, as its title bar button would, ends the run.
+        run_ok(["wmctrl", "-i", "-c", hex(int(window))], timeout=10, env=env)
+        try:
+            code = app.wait(timeout=EXIT_WAIT)
+        except subprocess.TimeoutExpired:
+            raise Failure(f"clubdesk still runs {EXIT_WAIT:.0f} s after Form1 was closed") from None
+        if code != 0:
+            raise Failure(f"clubdesk ended with code {code} after Form1 was closed")
+    except Failure:
+        with open(log_path, "rb") as log:
+            sys.stderr.write("clubdesk's output:\n" + log.read().decode(errors="replace"))
+        raise
+    finally:
+        for process in reversed(processes):
+            stop(process)
+
+
+# ---------------------------------------------------------------------------------------------
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--cpack", required=True)
+    parser.add_argument("--config", required=True, help="the build's CPackConfig.cmake")
+    parser.add_argument("--app-id", required=True)
+    args = parser.parse_args()
+    # A polite stop (SIGTERM) unwinds like a failure, so the X server and the temporary
+    # folder are cleaned up; a SIGKILL takes the helpers along through their death signal.
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit("FAIL: stopped by SIGTERM"))
+
+    tools = ("dpkg-deb", "dpkg", "dpkg-shlibdeps", "file", "readelf", "desktop-file-validate",
+             "appstreamcli", "Xvfb", "openbox", "xdotool", "wmctrl")
+    missing = [tool for tool in tools if shutil.which(tool) is None]
+    if missing:
+        print(f"FAIL: missing tools: {' '.join(missing)}")
+        return 1
+
+    work = tempfile.mkdtemp(prefix="clubdesk-package-")
+    started = time.monotonic()
+
+    def step(name, action, *action_args):
+        began = time.monotonic()
+        result = action(*action_args)
+        print(f"ok   {name} ({time.monotonic() - began:.1f} s)", flush=True)
+        return result
+
+    try:
+        root = os.path.join(work, "root")
+        deb = step("cpack builds the .deb", build_package, args.cpack, args.config,
+                   os.path.join(work, "cpack"))
+        step("the package holds exactly the expected files", check_contents, deb, args.app_id)
+        depends = step("the control fields and Depends", check_control, deb)
+        print(f"     Depends: {depends}")
+        step("dpkg -x unpacks it", run_ok, ["dpkg", "-x", deb, root])
+        step("desktop-file-validate", check_desktop_entry,
+             os.path.join(root, f"usr/share/applications/{args.app_id}.desktop"))
+        step("appstreamcli validate and validate-tree", check_metainfo, root,
+             os.path.join(root, f"usr/share/metainfo/{args.app_id}.metainfo.xml"))
+        step("icon sizes", check_icon_sizes, root, args.app_id)
+        program = os.path.join(root, "usr/bin/clubdesk")
+        step("no run path in the program", check_no_build_paths, program)
+        step("the unpacked program shows Form1 under Xvfb and ends when it closes",
+             launch_and_close, program, work)
+    except Failure as failure:
+        print(f"FAIL: {failure}")
+        return 1
+    finally:
+        shutil.rmtree(work, ignore_errors=True)
+    print(f"all package checks passed in {time.monotonic() - started:.1f} s")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
