@@ -1,6 +1,10 @@
 #include "platform/form.h"
 
+#include "platform/accessible.h"
+
 TForm::TForm(const QString& caption, QRect client, TFrame frame) : QWidget(nullptr, Qt::Window) {
+  static const bool readable = (QAccessible::installFactory(FormAccessible), true);
+  (void)readable;
   setObjectName(caption);
   setWindowTitle(caption);
   if (frame == TFrame::Borderless) {

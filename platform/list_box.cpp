@@ -6,10 +6,13 @@
 #include <QScrollBar>
 #include <algorithm>
 
+#include "platform/accessible.h"
 #include "platform/controls.h"
 
 TListBox::TListBox(QWidget* parent, const char* name, QRect place, int rowHeight, TRowText rowText)
     : QAbstractScrollArea(parent), rowHeight_(rowHeight), rowText_(std::move(rowText)) {
+  static const bool readable = (QAccessible::installFactory(ListBoxAccessible), true);
+  (void)readable;
   setObjectName(name);
   setGeometry(place);
   setFocusPolicy(Qt::StrongFocus);
