@@ -38,27 +38,27 @@ TClubdeskRun::TClubdeskRun() {
   SyncWindows();
 }
 
+namespace {
+
+template <typename Form>
+void Destroy(Form*& form) {
+  delete form;
+  form = nullptr;
+}
+
+}  // namespace
+
 TClubdeskRun::~TClubdeskRun() {
-  delete Form12;
-  delete Form11;
-  delete Form10;
-  delete Form8;
-  delete Form7;
-  delete Form5;
-  delete Form4;
-  delete Form3;
-  delete Form2;
-  delete Form1;
-  Form1 = nullptr;
-  Form2 = nullptr;
-  Form3 = nullptr;
-  Form4 = nullptr;
-  Form5 = nullptr;
-  Form7 = nullptr;
-  Form8 = nullptr;
-  Form10 = nullptr;
-  Form11 = nullptr;
-  Form12 = nullptr;
+  Destroy(Form12);
+  Destroy(Form11);
+  Destroy(Form10);
+  Destroy(Form8);
+  Destroy(Form7);
+  Destroy(Form5);
+  Destroy(Form4);
+  Destroy(Form3);
+  Destroy(Form2);
+  Destroy(Form1);
   DestroyAppState();
 }
 
