@@ -10,10 +10,9 @@ Usage: package_test.py --cpack CPACK --config BUILD/CPackConfig.cmake --app-id I
 """
 
 import argparse
-import ctypes
+import functools
 import glob
 import os
-import select
 import shutil
 import signal
 import struct
@@ -21,6 +20,12 @@ import subprocess
 import sys
 import tempfile
 import time
+
+sys.dont_write_bytecode = True  # the shared module's compiled copy stays out of the source tree
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests",
+                                "support"))
+
+from xsession import Failure, spawn, start_xvfb, stop_group, wait_until
 
 WINDOW_WAIT = 15.0  # seconds for the main window to show, on a busy two-core machine
 EXIT_WAIT = 10.0
@@ -30,10 +35,6 @@ ICON_SIZES = (16, 32, 48, 64, 128, 256)
 # carries a version), the xcb platform plugin and the font that stands in for the windows' own.
 LINKED_PACKAGES = ("libc6", "libstdc++6", "libqt6core6", "libqt6gui6", "libqt6widgets6")
 LOADED_PACKAGES = ("qt6-qpa-plugins", "fonts-liberation2")
-
-
-class Failure(Exception):
-    pass
 
 
 def expected_files(app_id):
@@ -171,48 +172,6 @@ def check_no_build_paths(program):
 # ---------------------------------------------------------------------------------------------
 # Starting the unpacked program
 
-PR_SET_PDEATHSIG = 1
-
-
-def _die_with_parent():
-    # If the test is killed outright (a CTest timeout), its helpers go with it.
-    os.setsid()
-    libc = ctypes.CDLL(None, use_errno=True)
-    libc.prctl(PR_SET_PDEATHSIG, signal.SIGKILL)
-
-
-def spawn(argv, env, log, pass_fds=()):
-    return subprocess.Popen(argv, env=env, stdin=subprocess.DEVNULL, stdout=log,
-                            stderr=subprocess.STDOUT, pass_fds=pass_fds,
-                            preexec_fn=_die_with_parent)
-
-
-def stop(process, grace=2.0):
-    """Ends a process this test started, with its whole process group."""
-    if process is None:
-        return
-    for sig in (signal.SIGTERM, signal.SIGKILL):
-        try:
-            os.killpg(process.pid, sig)
-        except ProcessLookupError:
-            break
-        try:
-            process.wait(timeout=grace)
-            break
-        except subprocess.TimeoutExpired:
-            continue
-
-
-def wait_until(what, predicate, timeout, interval=0.1):
-    deadline = time.monotonic() + timeout
-    while True:
-        result = predicate()
-        if result:
-            return result
-        if time.monotonic() >= deadline:
-            raise Failure(f"timed out after {timeout:.0f} s waiting for {what}")
-        time.sleep(interval)
-
 
 def start_display(work, processes):
     """Starts Xvfb on a display number it picks itself and openbox on it; returns the env."""
@@ -220,35 +179,17 @@ def start_display(work, processes):
     runtime = os.path.join(work, "runtime")
     os.mkdir(runtime, 0o700)
     env.update(XDG_RUNTIME_DIR=runtime, QT_QPA_PLATFORM="xcb", LC_ALL="C.UTF-8")
-    read_end, write_end = os.pipe()
-    try:
-        with open(os.path.join(work, "xvfb.log"), "wb") as log:
-            xvfb = spawn(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x1024x24",
-                          "-nolisten", "tcp"], env, log, pass_fds=(write_end,))
-        processes.append(xvfb)
-        os.close(write_end)
-        write_end = None
-        number = b""
-        deadline = time.monotonic() + 15
-        while not number.endswith(b"\n"):
-            left = deadline - time.monotonic()
-            if left <= 0 or not select.select([read_end], [], [], left)[0]:
-                raise Failure("Xvfb did not report its display number within 15 s")
-            chunk = os.read(read_end, 16)
-            if not chunk:
-                raise Failure(f"Xvfb exited ({xvfb.poll()}) before reporting a display")
-            number += chunk
-    finally:
-        os.close(read_end)
-        if write_end is not None:
-            os.close(write_end)
-    env["DISPLAY"] = ":" + number.decode().strip()
 
-    with open(os.path.join(work, "openbox.log"), "wb") as log:
-        processes.append(spawn(["openbox", "--sm-disable"], env, log))
+    def start(name, argv, pass_fds=()):
+        processes.append(spawn(argv, env, os.path.join(work, name + ".log"), pass_fds))
+        return processes[-1]
+
+    env["DISPLAY"] = start_xvfb(functools.partial(start, "xvfb"), 1280, 1024)
+    start("openbox", ["openbox", "--sm-disable"])
     # wmctrl answers only once a window manager has taken the screen.
     wait_until("openbox to manage the screen",
-               lambda: run(["wmctrl", "-m"], timeout=10, env=env).returncode == 0, 15)
+               lambda: run(["wmctrl", "-m"], timeout=10, env=env).returncode == 0, 15,
+               interval=0.1)
     return env
 
 
@@ -257,8 +198,7 @@ def launch_and_close(program, work):
     log_path = os.path.join(work, "clubdesk.log")
     try:
         env = start_display(work, processes)
-        with open(log_path, "wb") as log:
-            app = spawn([program], env, log)
+        app = spawn([program], env, log_path)
         processes.append(app)
 
         def form1():
@@ -268,7 +208,7 @@ def launch_and_close(program, work):
                         timeout=10, env=env).stdout.split()
             return found[0] if found else None
 
-        window = wait_until("the window Form1", form1, WINDOW_WAIT)
+        window = wait_until("the window Form1", form1, WINDOW_WAIT, interval=0.1)
         pid = run_ok(["xdotool", "getwindowpid", window], timeout=10, env=env).strip()
         if pid != str(app.pid):
             raise Failure(f"Form1 belongs to process {pid}, not to the started clubdesk {app.pid}")
@@ -282,12 +222,13 @@ def launch_and_close(program, work):
         if code != 0:
             raise Failure(f"clubdesk ended with code {code} after Form1 was closed")
     except Failure:
-        with open(log_path, "rb") as log:
-            sys.stderr.write("clubdesk's output:\n" + log.read().decode(errors="replace"))
+        if os.path.exists(log_path):  # the X server may have failed before the program started
+            with open(log_path, "rb") as log:
+                sys.stderr.write("clubdesk's output:\n" + log.read().decode(errors="replace"))
         raise
     finally:
         for process in reversed(processes):
-            stop(process)
+            stop_group(process)
 
 
 # ---------------------------------------------------------------------------------------------

@@ -10,10 +10,12 @@ Usage: accessibility_test.py /path/to/clubdesk
 
 import os
 import sys
-import time
 
-from desktop_session import (Checks, Desktop, Failure, eventually, require_tools, session_of,
-                             stop_on_signals, wait_until)
+sys.dont_write_bytecode = True  # the shared modules' compiled copies stay out of the source tree
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+
+from desktop_session import Desktop, eventually, session_of
+from xsession import Failure, run_checks, wait_until
 
 BUDGET = 100  # seconds for the whole test, below CTest's timeout so the cleanup still runs
 
@@ -232,47 +234,35 @@ def check_window_roles(checks, tree, _desktop):
                   "every window of the program is a frame", str(roles))
 
 
-def main(argv):
-    if len(argv) != 2 or not os.access(argv[1], os.X_OK):
-        print(f"usage: {argv[0]} /path/to/clubdesk", file=sys.stderr)
-        return 2
-    if not require_tools("Xvfb", "openbox", "xdotool", "xprop", "dbus-daemon", "dbus-send",
-                         "/usr/libexec/at-spi-bus-launcher"):
-        return 2
-    stop_on_signals(BUDGET)
-    checks = Checks()
-    desktop = Desktop()
-    started = time.monotonic()
-    try:
-        desktop.start_session_bus()
-        desktop.start_x(1280, 1024)
-        desktop.start_window_manager()
-        desktop.start_accessibility_bus()
-        process = desktop.spawn("clubdesk", [os.path.abspath(argv[1])],
-                                env=dict(desktop.env, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1",
-                                         QT_ACCESSIBILITY="1"))
-        # pyatspi finds its buses from the environment once, when it is first imported.
-        os.environ.update(desktop.env)
-        import pyatspi
+def check_program(checks, desktop, binary):
+    desktop.start_session_bus()
+    desktop.start_x(1280, 1024)
+    desktop.start_window_manager()
+    desktop.start_accessibility_bus()
+    process = desktop.spawn("clubdesk", [binary],
+                            env=dict(desktop.env, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1",
+                                     QT_ACCESSIBILITY="1"))
+    # pyatspi finds its buses from the environment once, when it is first imported.
+    os.environ.update(desktop.env)
+    import pyatspi
 
-        tree = Tree(pyatspi, connect(pyatspi, process))
-        wait_window(tree, "Form1")
-        for step in (check_main_window, check_info_views, buy_one_ticket,
-                     register_and_see_bill, check_window_roles):
-            try:
-                step(checks, tree, desktop)
-            except Exception as failure:  # a Failure, or an AT-SPI call that went wrong
-                checks.expect(False, f"{step.__name__} ran to its end",
-                              f"{type(failure).__name__}: {failure}")
-            if process.poll() is not None:
-                raise Failure(f"clubdesk ended with code {process.returncode}")
-    except Failure as failure:
-        checks.expect(False, "the desktop and the program started", str(failure))
-    finally:
-        desktop.close(show_logs=bool(checks.failed))
-    print(f"{time.monotonic() - started:.1f} s")
-    print(f"{checks.passed} passed, {len(checks.failed)} failed")
-    return 1 if checks.failed else 0
+    tree = Tree(pyatspi, connect(pyatspi, process))
+    wait_window(tree, "Form1")
+    for step in (check_main_window, check_info_views, buy_one_ticket, register_and_see_bill,
+                 check_window_roles):
+        try:
+            step(checks, tree, desktop)
+        except Exception as failure:  # a Failure, or an AT-SPI call that went wrong
+            checks.expect(False, f"{step.__name__} ran to its end",
+                          f"{type(failure).__name__}: {failure}")
+        if process.poll() is not None:
+            raise Failure(f"clubdesk ended with code {process.returncode}")
+
+
+def main(argv):
+    return run_checks(argv, ("Xvfb", "openbox", "xdotool", "xprop", "dbus-daemon", "dbus-send",
+                             "/usr/libexec/at-spi-bus-launcher"),
+                      Desktop, check_program, "the desktop and the program started", BUDGET)
 
 
 if __name__ == "__main__":

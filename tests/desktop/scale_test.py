@@ -17,9 +17,12 @@ Usage: scale_test.py /path/to/clubdesk
 import os
 import subprocess
 import sys
-import time
 
-from desktop_session import Checks, Desktop, Failure, require_tools, stop_on_signals, wait_until
+sys.dont_write_bytecode = True  # the shared modules' compiled copies stay out of the source tree
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+
+from desktop_session import Desktop
+from xsession import Failure, run_checks, until_steady, wait_until
 
 BUDGET = 80  # seconds for the whole test, below CTest's timeout so the cleanup still runs
 SCREEN = (2600, 2000)
@@ -134,15 +137,8 @@ class Run:
     def save_shot(self, form1):
         """The main window with the page in front, once drawing has stopped."""
         rect = self.desktop.outer_rect(form1)
-        previous = [None]
-
-        def painted():
-            now = grab(self.desktop, rect)
-            same = now == previous[0]
-            previous[0] = now
-            return same
-
-        wait_until("the windows to finish drawing", painted, interval=0.3)
+        until_steady("the windows to finish drawing", lambda: grab(self.desktop, rect),
+                     interval=0.3)
         path = os.path.normpath(SHOT)
         x, y, width, height = rect
         self.desktop.run("import", "-window", "root", "-crop", f"{width}x{height}+{x}+{y}",
@@ -175,40 +171,27 @@ def compare(checks, one, two):
                   f"the menu bar's height doubles with its font: {menu1} -> {menu2}")
 
 
-def main(argv):
-    if len(argv) != 2 or not os.access(argv[1], os.X_OK):
-        print(f"usage: {argv[0]} /path/to/clubdesk", file=sys.stderr)
-        return 2
-    if not require_tools("Xvfb", "openbox", "xdotool", "xwininfo", "xprop", "import"):
-        return 2
-    stop_on_signals(BUDGET)
-    binary = os.path.abspath(argv[1])
-    checks = Checks()
-    desktop = Desktop()
-    started = time.monotonic()
+def check_scales(checks, desktop, binary):
+    desktop.start_x(*SCREEN)
+    desktop.start_window_manager()
     geometry = {}
-    try:
-        desktop.start_x(*SCREEN)
-        desktop.start_window_manager()
-        for scale in (1, 2):
-            run = Run(desktop, binary, scale)
-            try:
-                form1 = run.show_windows()
-                checks.expect(True, f"at scale {scale}, clicks at the scaled places open the "
-                              "selector and row 2's page")
-                if scale == 2 and os.environ.get("CLUBDESK_SAVE_SHOTS"):
-                    run.save_shot(form1)
-                geometry[scale] = run.geometry
-            finally:
-                desktop.stop_last()
-        compare(checks, geometry[1], geometry[2])
-    except Failure as failure:
-        checks.expect(False, "both runs showed their windows", str(failure))
-    finally:
-        desktop.close(show_logs=bool(checks.failed))
-    print(f"{time.monotonic() - started:.1f} s")
-    print(f"{checks.passed} passed, {len(checks.failed)} failed")
-    return 1 if checks.failed else 0
+    for scale in (1, 2):
+        run = Run(desktop, binary, scale)
+        try:
+            form1 = run.show_windows()
+            checks.expect(True, f"at scale {scale}, clicks at the scaled places open the "
+                          "selector and row 2's page")
+            if scale == 2 and os.environ.get("CLUBDESK_SAVE_SHOTS"):
+                run.save_shot(form1)
+            geometry[scale] = run.geometry
+        finally:
+            desktop.stop_last()
+    compare(checks, geometry[1], geometry[2])
+
+
+def main(argv):
+    return run_checks(argv, ("Xvfb", "openbox", "xdotool", "xwininfo", "xprop", "import"),
+                      Desktop, check_scales, "both runs showed their windows", BUDGET)
 
 
 if __name__ == "__main__":

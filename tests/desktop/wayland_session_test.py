@@ -15,7 +15,11 @@ import os
 import sys
 import time
 
-from desktop_session import Checks, Desktop, Failure, require_tools, stop_on_signals, wait_until
+sys.dont_write_bytecode = True  # the shared modules' compiled copies stay out of the source tree
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+
+from desktop_session import Desktop
+from xsession import Failure, run_checks, wait_until
 
 BUDGET = 60  # seconds for the whole test, below CTest's timeout so the cleanup still runs
 WAYLAND_SESSION = {"WAYLAND_DISPLAY": "wayland-0", "XDG_SESSION_TYPE": "wayland"}
@@ -63,33 +67,19 @@ def check_off_x(checks, desktop, binary, platform, quiet):
         desktop.stop_last()
 
 
-def main(argv):
-    if len(argv) != 2 or not os.access(argv[1], os.X_OK):
-        print(f"usage: {argv[0]} /path/to/clubdesk", file=sys.stderr)
-        return 2
-    if not require_tools("Xvfb", "xdotool", "weston"):
-        return 2
-    stop_on_signals(BUDGET)
-    binary = os.path.abspath(argv[1])
-    checks = Checks()
-    desktop = Desktop()
-    started = time.monotonic()
-    try:
-        desktop.start_x(1280, 1024)
+def check_platforms(checks, desktop, binary):
+    desktop.start_x(1280, 1024)
+    desktop.start_wayland("wayland-0")
+    appeared = check_on_x(checks, desktop, binary)
+    # As long again as the window took to appear above, and some more, for it not to.
+    quiet = max(3.0, 3 * (appeared or 0))
+    for platform in ("wayland", "offscreen"):
+        check_off_x(checks, desktop, binary, platform, quiet)
 
-        desktop.start_wayland("wayland-0")
-        appeared = check_on_x(checks, desktop, binary)
-        # As long again as the window took to appear above, and some more, for it not to.
-        quiet = max(3.0, 3 * (appeared or 0))
-        for platform in ("wayland", "offscreen"):
-            check_off_x(checks, desktop, binary, platform, quiet)
-    except Failure as failure:
-        checks.expect(False, "the X server and weston started", str(failure))
-    finally:
-        desktop.close(show_logs=bool(checks.failed))
-    print(f"{time.monotonic() - started:.1f} s")
-    print(f"{checks.passed} passed, {len(checks.failed)} failed")
-    return 1 if checks.failed else 0
+
+def main(argv):
+    return run_checks(argv, ("Xvfb", "xdotool", "weston"), Desktop, check_platforms,
+                      "the X server and weston started", BUDGET)
 
 
 if __name__ == "__main__":

@@ -10,21 +10,23 @@ black for some windows there).
 Usage: e2e_test.py /path/to/clubdesk
 """
 
-import ctypes
+import functools
 import os
 import re
-import select
-import shutil
-import signal
 import struct
-import subprocess
 import sys
-import tempfile
 import time
 import zlib
 
+sys.dont_write_bytecode = True  # the shared module's compiled copy stays out of the source tree
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+
+import xsession
+from xsession import Failure, XSession, run_checks, until_steady
+
 SCREEN = (1280, 1024)
 WAIT = 8.0  # seconds any single expected change may take before the test fails
+wait_until = functools.partial(xsession.wait_until, timeout=WAIT)
 EXIT_WAIT = 5.0
 
 # Screen layout the program puts its windows in.
@@ -62,64 +64,6 @@ def next_match_button(row):
 
 def centre(rect):
     return rect[0] + rect[2] // 2, rect[1] + rect[3] // 2
-
-
-class Failure(Exception):
-    pass
-
-
-# ---------------------------------------------------------------------------------------------
-# Processes
-
-PR_SET_PDEATHSIG = 1
-
-
-def _die_with_parent():
-    # If the test itself is killed outright (a CTest timeout), its helpers go with it.
-    os.setsid()
-    libc = ctypes.CDLL(None, use_errno=True)
-    libc.prctl(PR_SET_PDEATHSIG, signal.SIGKILL)
-
-
-def spawn(argv, env, log, pass_fds=()):
-    return subprocess.Popen(argv, env=env, stdin=subprocess.DEVNULL, stdout=log,
-                            stderr=subprocess.STDOUT, pass_fds=pass_fds,
-                            preexec_fn=_die_with_parent)
-
-
-def stop(process, grace=2.0):
-    """Ends a process we started, with its whole process group."""
-    if process is None:
-        return
-    if process.poll() is None:
-        for sig, wait in ((signal.SIGTERM, grace), (signal.SIGKILL, grace)):
-            try:
-                os.killpg(process.pid, sig)
-            except ProcessLookupError:
-                break
-            try:
-                process.wait(timeout=wait)
-                break
-            except subprocess.TimeoutExpired:
-                continue
-    else:
-        # The leader is gone; anything it left in its group goes too.
-        try:
-            os.killpg(process.pid, signal.SIGKILL)
-        except ProcessLookupError:
-            pass
-
-
-def wait_until(what, predicate, timeout=WAIT, interval=0.05):
-    """Polls predicate until it returns something truthy; fails naming what was awaited."""
-    deadline = time.monotonic() + timeout
-    while True:
-        result = predicate()
-        if result:
-            return result
-        if time.monotonic() >= deadline:
-            raise Failure(f"timed out after {timeout:.1f} s waiting for {what}")
-        time.sleep(interval)
 
 
 # ---------------------------------------------------------------------------------------------
@@ -198,102 +142,29 @@ def text_runs(is_ink, start, stop, gap):
 # The X session
 
 
-class Desktop:
-    def __init__(self, workdir):
-        self.workdir = workdir
-        self.processes = []
-        self.env = {k: v for k, v in os.environ.items()
-                    if not k.startswith("QT_") and k not in ("WAYLAND_DISPLAY", "DISPLAY")}
-        for name in ("config", "runtime", "home"):
-            os.makedirs(os.path.join(workdir, name), mode=0o700, exist_ok=True)
-        self.env.update(XDG_CONFIG_HOME=os.path.join(workdir, "config"),
-                        XDG_RUNTIME_DIR=os.path.join(workdir, "runtime"),
-                        HOME=os.path.join(workdir, "home"), QT_QPA_PLATFORM="xcb")
-
-    def log(self, name):
-        return open(os.path.join(self.workdir, name + ".log"), "ab")
+class Desktop(XSession):
+    def __init__(self):
+        super().__init__("clubdesk-e2e-")
+        self.env["QT_QPA_PLATFORM"] = "xcb"
 
     def start(self):
-        read_end, write_end = os.pipe()
-        try:
-            os.makedirs(os.path.join(self.workdir, "fb"))
-            xvfb = spawn(["Xvfb", "-displayfd", str(write_end), "-screen", "0",
-                          f"{SCREEN[0]}x{SCREEN[1]}x24", "-nolisten", "tcp", "-nocursor", "-fbdir",
-                          os.path.join(self.workdir, "fb")],
-                         self.env, self.log("xvfb"), pass_fds=(write_end,))
-            self.processes.append(xvfb)
-            os.close(write_end)
-            write_end = None
-            number = b""
-            deadline = time.monotonic() + 15
-            while not number.endswith(b"\n"):
-                left = deadline - time.monotonic()
-                if left <= 0 or not select.select([read_end], [], [], left)[0]:
-                    raise Failure("Xvfb did not report its display number within 15 s")
-                piece = os.read(read_end, 64)
-                if not piece:
-                    raise Failure(f"Xvfb exited (code {xvfb.poll()}) before reporting a display")
-                number += piece
-        finally:
-            os.close(read_end)
-            if write_end is not None:
-                os.close(write_end)
-        self.env["DISPLAY"] = ":" + number.decode().strip()
-        self.processes.append(spawn(["openbox", "--sm-disable"], self.env, self.log("openbox")))
-        wait_until("openbox to manage the screen",
-                   lambda: "window id" in self.x("xprop", "-root", "_NET_SUPPORTING_WM_CHECK"),
-                   timeout=10)
-
-    def close(self):
-        for process in reversed(self.processes):
-            stop(process)
-        self.processes.clear()
-
-    def x(self, *argv, check=False):
-        try:
-            done = subprocess.run(argv, env=self.env, capture_output=True, text=True, timeout=10)
-        except subprocess.TimeoutExpired:
-            raise Failure(f"{' '.join(argv)} did not return within 10 s") from None
-        if check and done.returncode != 0:
-            raise Failure(f"{' '.join(argv)} failed ({done.returncode}): {done.stderr.strip()}")
-        return done.stdout
+        framebuffer = os.path.join(self.workdir, "fb")
+        os.makedirs(framebuffer)
+        self.start_x(*SCREEN, "-fbdir", framebuffer)
+        self.start_window_manager()
 
     # What can be seen from outside.
-
-    def visible(self, name_pattern):
-        """Mapped windows whose name matches, as {name: id}."""
-        found = {}
-        for line in self.x("xdotool", "search", "--onlyvisible", "--name", name_pattern).split():
-            window = int(line)
-            found[self.x("xdotool", "getwindowname", str(window)).strip()] = window
-        return found
 
     def forms(self):
         return self.visible("^Form")
 
-    def client_rect(self, window):
-        info = self.x("xwininfo", "-id", str(window))
-        value = lambda key: int(re.search(key + r":\s+(-?\d+)", info).group(1))
-        return (value("Absolute upper-left X"), value("Absolute upper-left Y"), value("Width"),
-                value("Height"))
-
-    def frame_extents(self, window):
-        numbers = re.findall(r"\d+", self.x("xprop", "-id", str(window), "_NET_FRAME_EXTENTS")
-                             .partition("=")[2])
-        return tuple(int(n) for n in numbers) if len(numbers) == 4 else (0, 0, 0, 0)
-
-    def outer_rect(self, window):
-        x, y, w, h = self.client_rect(window)
-        left, right, top, bottom = self.frame_extents(window)
-        return (x - left, y - top, w + left + right, h + top + bottom)
-
     def stacking(self):
         """Managed windows, bottom first."""
-        text = self.x("xprop", "-root", "_NET_CLIENT_LIST_STACKING").partition("#")[2]
+        text = self.run("xprop", "-root", "_NET_CLIENT_LIST_STACKING").partition("#")[2]
         return [int(w, 16) for w in re.findall(r"0x[0-9a-f]+", text)]
 
     def active_window(self):
-        out = self.x("xdotool", "getactivewindow").strip()
+        out = self.run("xdotool", "getactivewindow").strip()
         return int(out) if out.isdigit() else None
 
     def shot(self):
@@ -303,17 +174,17 @@ class Desktop:
     # What a person does.
 
     def pointer(self):
-        found = re.match(r"x:(\d+) y:(\d+)", self.x("xdotool", "getmouselocation"))
+        found = re.match(r"x:(\d+) y:(\d+)", self.run("xdotool", "getmouselocation"))
         return (int(found.group(1)), int(found.group(2))) if found else None
 
     def click(self, x, y):
-        self.x("xdotool", "mousemove", str(x), str(y), check=True)
+        self.run("xdotool", "mousemove", str(x), str(y), check=True)
         wait_until(f"the pointer to reach {x},{y}", lambda: self.pointer() == (x, y), timeout=2)
         time.sleep(0.05)
-        self.x("xdotool", "click", "1", check=True)
+        self.run("xdotool", "click", "1", check=True)
 
     def key(self, name):
-        self.x("xdotool", "key", name, check=True)
+        self.run("xdotool", "key", name, check=True)
 
 
 # ---------------------------------------------------------------------------------------------
@@ -325,8 +196,7 @@ class Clubdesk:
 
     def __init__(self, desktop, binary):
         self.desktop = desktop
-        self.process = spawn([binary], desktop.env, desktop.log("clubdesk"))
-        desktop.processes.append(self.process)
+        self.process = desktop.spawn("clubdesk", [binary])
         self.form1 = wait_until("Form1 to be mapped", lambda: self.alive() and
                                 desktop.forms().get("Form1"), timeout=15)
         self._wait_settled(self.form1)
@@ -340,16 +210,8 @@ class Clubdesk:
 
     def _wait_settled(self, window):
         """The main window fits its frame once it is framed: wait until its place stops changing."""
-        previous = [None]
-
-        def steady():
-            now = self.desktop.outer_rect(window)
-            same = now == previous[0]
-            previous[0] = now
-            return same
-
         time.sleep(0.2)
-        wait_until("Form1's geometry to settle", steady, interval=0.25)
+        until_steady("Form1's geometry to settle", lambda: self.desktop.outer_rect(window), WAIT)
 
     def learn_client_area(self):
         """Finds the menu bar height on screen, from where Panel1's raised edge is drawn."""
@@ -422,8 +284,8 @@ class Clubdesk:
                    lambda: popup not in self._app_windows())
 
     def _app_windows(self):
-        return [int(w) for w in self.desktop.x("xdotool", "search", "--onlyvisible", "--classname",
-                                               "clubdesk").split()]
+        return [int(w) for w in self.desktop.run("xdotool", "search", "--onlyvisible",
+                                                 "--classname", "clubdesk").split()]
 
     def wait_exit(self, watch=lambda: None):
         """The exit code, or None if still running after EXIT_WAIT s; calls watch meanwhile."""
@@ -441,21 +303,6 @@ class Clubdesk:
 
 # ---------------------------------------------------------------------------------------------
 # The scenarios
-
-
-class Checks:
-    def __init__(self):
-        self.passed = 0
-        self.failed = []
-
-    def expect(self, ok, what, detail=""):
-        if ok:
-            self.passed += 1
-            print(f"ok    {what}")
-        else:
-            self.failed.append(what)
-            print(f"FAIL  {what}" + (f": {detail}" if detail else ""))
-        return ok
 
 
 def above(stacking, upper, lower):
@@ -582,7 +429,7 @@ def main_run(checks, desktop, binary):
     time.sleep(0.5)
     checks.expect(app.process.poll() is None and "Form5" in desktop.forms(),
                   "Escape answers No: still running with Form5 shown")
-    desktop.x("wmctrl", "-i", "-c", hex(form1), check=True)
+    desktop.run("wmctrl", "-i", "-c", hex(form1), check=True)
     questions = set()
     code = app.wait_exit(watch=lambda: questions.update(desktop.visible("^clubdesk$").values()))
     checks.expect(not questions, "closing the main window asks nothing")
@@ -636,58 +483,26 @@ def save_screen(desktop, name):
         print(f"      no screenshot: {error}")
 
 
+def run_scenarios(checks, desktop, binary):
+    desktop.start()
+    for scenario in (main_run, close_run, exit_run):
+        failed_before = len(checks.failed)
+        try:
+            scenario(checks, desktop, binary)
+        except Failure as failure:
+            checks.expect(False, f"{scenario.__name__} ran to its end", str(failure))
+        finally:
+            if len(checks.failed) > failed_before:
+                save_screen(desktop, f"e2e_{scenario.__name__}_failure.png")
+            # The program ends with its run; Xvfb and openbox stay for the next one.
+            for process in desktop.processes[2:]:
+                desktop.stop(process)
+            del desktop.processes[2:]
+
+
 def main(argv):
-    if len(argv) != 2 or not os.access(argv[1], os.X_OK):
-        print(f"usage: {argv[0]} /path/to/clubdesk", file=sys.stderr)
-        return 2
-    binary = os.path.abspath(argv[1])
-    for tool in ("Xvfb", "openbox", "xdotool", "xwininfo", "xprop", "wmctrl"):
-        if shutil.which(tool) is None:
-            print(f"missing tool: {tool}", file=sys.stderr)
-            return 2
-
-    # CTest's timeout and ^C end the test through the finally below.
-    def interrupted(signum, _frame):
-        raise SystemExit(f"stopped by signal {signum}")
-
-    for sig in (signal.SIGTERM, signal.SIGINT, signal.SIGHUP):
-        signal.signal(sig, interrupted)
-
-    checks = Checks()
-    workdir = tempfile.mkdtemp(prefix="clubdesk-e2e-")
-    desktop = Desktop(workdir)
-    started = time.monotonic()
-    try:
-        desktop.start()
-        for scenario in (main_run, close_run, exit_run):
-            failed_before = len(checks.failed)
-            try:
-                scenario(checks, desktop, binary)
-            except Failure as failure:
-                checks.expect(False, f"{scenario.__name__} ran to its end", str(failure))
-            finally:
-                if len(checks.failed) > failed_before:
-                    save_screen(desktop, f"e2e_{scenario.__name__}_failure.png")
-                # The program ends with its run; Xvfb and openbox stay for the next one.
-                for process in desktop.processes[2:]:
-                    stop(process)
-                del desktop.processes[2:]
-    except Failure as failure:
-        checks.expect(False, "the X desktop started", str(failure))
-    finally:
-        desktop.close()
-        if checks.failed:
-            for name in sorted(os.listdir(workdir)):
-                if name.endswith(".log"):
-                    with open(os.path.join(workdir, name), errors="replace") as log:
-                        text = log.read().strip()
-                    if text:
-                        print(f"--- {name}\n{text[-3000:]}")
-        shutil.rmtree(workdir, ignore_errors=True)
-
-    print(f"{time.monotonic() - started:.1f} s")
-    print(f"{checks.passed} passed, {len(checks.failed)} failed")
-    return 1 if checks.failed else 0
+    return run_checks(argv, ("Xvfb", "openbox", "xdotool", "xwininfo", "xprop", "wmctrl"), Desktop,
+                      run_scenarios, "the X desktop started")
 
 
 if __name__ == "__main__":

@@ -1,0 +1,311 @@
+"""A private X display for one test script, and what the scripts that use one have in common.
+
+Xvfb picks its own display number (-displayfd), so tests never fight over one; openbox manages
+the screen. Every helper starts in a process group of its own and is killed by the kernel should
+the test die before it can clean up; close() ends the groups in reverse order of starting. Every
+wait is bounded and fails with a Failure naming what it waited for.
+
+Standard library only: the scripts run on the system's /usr/bin/python3.
+"""
+
+import ctypes
+import os
+import re
+import select
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+
+WAIT = 10.0  # seconds any single expected change may take before the test fails
+XVFB_WAIT = 15.0  # seconds for Xvfb to name its display, on a busy two-core machine
+COMMAND_WAIT = 10  # seconds for one query of the X server (xprop, xdotool and the like)
+
+PR_SET_PDEATHSIG = 1
+
+
+class Failure(Exception):
+    pass
+
+
+# ---------------------------------------------------------------------------------------------
+# Bounded waits
+
+
+def wait_until(what, predicate, timeout=WAIT, interval=0.05):
+    """Polls predicate until it returns something truthy; fails naming what was awaited."""
+    deadline = time.monotonic() + timeout
+    while True:
+        result = predicate()
+        if result:
+            return result
+        if time.monotonic() >= deadline:
+            raise Failure(f"timed out after {timeout:.1f} s waiting for {what}")
+        time.sleep(interval)
+
+
+def until_steady(what, read, timeout=WAIT, interval=0.25):
+    """read()'s value once two readings interval seconds apart agree."""
+    previous = [None]
+
+    def steady():
+        now = read()
+        same = now == previous[0]
+        previous[0] = now
+        return (now,) if same else None
+
+    return wait_until(what, steady, timeout, interval)[0]
+
+
+# ---------------------------------------------------------------------------------------------
+# Processes
+
+
+def die_with_parent():
+    # Run in the child before exec. A session of its own keeps the terminal's signals away and
+    # makes one process group to end; if the test is killed outright (a CTest timeout), the
+    # kernel takes the child along.
+    os.setsid()
+    libc = ctypes.CDLL(None, use_errno=True)
+    libc.prctl(PR_SET_PDEATHSIG, signal.SIGKILL)
+
+
+def spawn(argv, env, log_path, pass_fds=()):
+    """Starts argv in a process group of its own, its output appended to log_path."""
+    with open(log_path, "ab") as log:
+        return subprocess.Popen(argv, env=env, stdin=subprocess.DEVNULL, stdout=log,
+                                stderr=subprocess.STDOUT, pass_fds=pass_fds,
+                                preexec_fn=die_with_parent)
+
+
+def stop_group(process, grace=2.0):
+    """Ends a process started by spawn, with its whole process group."""
+    if process is None:
+        return
+    if process.poll() is None:
+        for sig in (signal.SIGTERM, signal.SIGKILL):
+            try:
+                os.killpg(process.pid, sig)
+            except ProcessLookupError:
+                break
+            try:
+                process.wait(timeout=grace)
+                break
+            except subprocess.TimeoutExpired:
+                continue
+    else:
+        # The leader is gone; anything it left in its group goes too.
+        try:
+            os.killpg(process.pid, signal.SIGKILL)
+        except ProcessLookupError:
+            pass
+
+
+def start_reporting(start, who, what, timeout):
+    """Starts a helper that writes one line (its display number, its address) to a pipe.
+
+    start(fd) starts it with the pipe's write end as fd and returns the process; the result is
+    the line, stripped.
+    """
+    read_end, write_end = os.pipe()
+    try:
+        process = start(write_end)
+        # Only the helper may hold the write end, or its exit would not end the read below.
+        os.close(write_end)
+        write_end = None
+        data = b""
+        deadline = time.monotonic() + timeout
+        while not data.endswith(b"\n"):
+            left = deadline - time.monotonic()
+            if left <= 0 or not select.select([read_end], [], [], left)[0]:
+                raise Failure(f"{who} did not report {what} within {timeout:.0f} s")
+            piece = os.read(read_end, 256)
+            if not piece:
+                raise Failure(f"{who} exited (code {process.poll()}) before reporting {what}")
+            data += piece
+    finally:
+        os.close(read_end)
+        if write_end is not None:
+            os.close(write_end)
+    return data.decode().strip()
+
+
+def start_xvfb(start, width, height, *options):
+    """Starts Xvfb on a display number it picks itself; returns that display (":N").
+
+    start(argv, pass_fds) starts the command and returns the process.
+    """
+    number = start_reporting(
+        lambda fd: start(["Xvfb", "-displayfd", str(fd), "-screen", "0", f"{width}x{height}x24",
+                          "-nolisten", "tcp", *options], (fd,)),
+        "Xvfb", "its display number", XVFB_WAIT)
+    return ":" + number
+
+
+# ---------------------------------------------------------------------------------------------
+# The session
+
+
+class XSession:
+    """A working folder, an environment with nothing of the caller's desktop in it, and the
+    processes started on the private display."""
+
+    def __init__(self, prefix, dropped=()):
+        self.workdir = tempfile.mkdtemp(prefix=prefix)
+        self.processes = []
+        dropped = {"DISPLAY", "WAYLAND_DISPLAY", *dropped}
+        self.env = {k: v for k, v in os.environ.items()
+                    if not k.startswith("QT_") and k not in dropped}
+        for name in ("config", "runtime", "home"):
+            os.makedirs(os.path.join(self.workdir, name), mode=0o700)
+        self.env.update(XDG_CONFIG_HOME=os.path.join(self.workdir, "config"),
+                        XDG_RUNTIME_DIR=os.path.join(self.workdir, "runtime"),
+                        HOME=os.path.join(self.workdir, "home"))
+
+    def log_path(self, name):
+        return os.path.join(self.workdir, name + ".log")
+
+    def spawn(self, name, argv, env=None, pass_fds=()):
+        """Starts argv, logged as name, to be ended by close()."""
+        process = spawn(argv, env or self.env, self.log_path(name), pass_fds)
+        self.processes.append(process)
+        return process
+
+    def stop(self, process):
+        """Ends one process this session started, with all it left behind."""
+        stop_group(process)
+
+    def start_x(self, width, height, *options):
+        self.env["DISPLAY"] = start_xvfb(
+            lambda argv, pass_fds: self.spawn("xvfb", argv, pass_fds=pass_fds), width, height,
+            "-nocursor", *options)
+
+    def start_window_manager(self):
+        self.spawn("openbox", ["openbox", "--sm-disable"])
+        wait_until("openbox to manage the screen",
+                   lambda: "window id" in self.run("xprop", "-root", "_NET_SUPPORTING_WM_CHECK"),
+                   timeout=10)
+
+    def run(self, *argv, check=False, timeout=COMMAND_WAIT):
+        """A command's output; with check, a Failure when it fails."""
+        try:
+            done = subprocess.run(argv, env=self.env, capture_output=True, text=True,
+                                  timeout=timeout)
+        except subprocess.TimeoutExpired:
+            raise Failure(f"{' '.join(argv)} did not return within {timeout} s") from None
+        if check and done.returncode != 0:
+            raise Failure(f"{' '.join(argv)} failed ({done.returncode}): {done.stderr.strip()}")
+        return done.stdout
+
+    def close(self, show_logs=False):
+        """Ends every process, last started first; shows their logs if asked; removes the
+        working folder."""
+        for process in reversed(self.processes):
+            self.stop(process)
+        self.processes.clear()
+        if show_logs:
+            for name in sorted(os.listdir(self.workdir)):
+                if name.endswith(".log"):
+                    with open(os.path.join(self.workdir, name), errors="replace") as log:
+                        text = log.read().strip()
+                    if text:
+                        print(f"--- {name}\n{text[-3000:]}")
+        shutil.rmtree(self.workdir, ignore_errors=True)
+
+    # What the X server shows.
+
+    def visible(self, name_pattern):
+        """Mapped windows whose name matches, as {name: id}."""
+        found = {}
+        for line in self.run("xdotool", "search", "--onlyvisible", "--name", name_pattern).split():
+            found[self.run("xdotool", "getwindowname", line).strip()] = int(line)
+        return found
+
+    def client_rect(self, window):
+        """The window's own area on screen: x, y, width, height."""
+        info = self.run("xwininfo", "-id", str(window))
+        value = lambda key: int(re.search(key + r":\s+(-?\d+)", info).group(1))
+        return (value("Absolute upper-left X"), value("Absolute upper-left Y"), value("Width"),
+                value("Height"))
+
+    def frame_extents(self, window):
+        """left, right, top, bottom of the window manager's frame; zeros when there is none."""
+        numbers = re.findall(r"\d+", self.run("xprop", "-id", str(window), "_NET_FRAME_EXTENTS")
+                             .partition("=")[2])
+        return tuple(int(n) for n in numbers) if len(numbers) == 4 else (0, 0, 0, 0)
+
+    def outer_rect(self, window):
+        x, y, w, h = self.client_rect(window)
+        left, right, top, bottom = self.frame_extents(window)
+        return (x - left, y - top, w + left + right, h + top + bottom)
+
+
+# ---------------------------------------------------------------------------------------------
+# The scripts' checks and their main()
+
+
+class Checks:
+    def __init__(self):
+        self.passed = 0
+        self.failed = []
+
+    def expect(self, ok, what, detail=""):
+        if ok:
+            self.passed += 1
+            print(f"ok    {what}", flush=True)
+        else:
+            self.failed.append(what)
+            print(f"FAIL  {what}" + (f": {detail}" if detail else ""), flush=True)
+        return ok
+
+
+def require_tools(*tools):
+    missing = [tool for tool in tools if shutil.which(tool) is None]
+    if missing:
+        print(f"missing tools: {' '.join(missing)}", file=sys.stderr)
+        return False
+    return True
+
+
+def stop_on_signals(budget=None):
+    """CTest's timeout, ^C and the script's own time budget, if it has one, end the test
+    through its finally blocks."""
+
+    def interrupted(signum, _frame):
+        raise SystemExit(f"stopped by signal {signum}")
+
+    for sig in (signal.SIGTERM, signal.SIGINT, signal.SIGHUP, signal.SIGALRM):
+        signal.signal(sig, interrupted)
+    if budget:
+        signal.alarm(budget)
+
+
+def run_checks(argv, tools, open_session, body, overall, budget=None):
+    """The main() of a script that checks the program named by argv[1] on a private desktop.
+
+    open_session() makes the desktop and body(checks, desktop, program) does the checks; a
+    Failure escaping body fails the check named overall. The desktop is closed on every way
+    out, its logs shown when anything failed. Returns 0 when all passed, 1 when any failed, and
+    2 when the script cannot run here.
+    """
+    if len(argv) != 2 or not os.access(argv[1], os.X_OK):
+        print(f"usage: {argv[0]} /path/to/clubdesk", file=sys.stderr)
+        return 2
+    if not require_tools(*tools):
+        return 2
+    stop_on_signals(budget)
+    program = os.path.abspath(argv[1])
+    checks = Checks()
+    started = time.monotonic()
+    desktop = open_session()
+    try:
+        body(checks, desktop, program)
+    except Failure as failure:
+        checks.expect(False, overall, str(failure))
+    finally:
+        desktop.close(show_logs=bool(checks.failed))
+    print(f"{time.monotonic() - started:.1f} s")
+    print(f"{checks.passed} passed, {len(checks.failed)} failed")
+    return 1 if checks.failed else 0
