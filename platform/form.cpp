@@ -16,6 +16,18 @@ TForm::TForm(const QString& caption, QRect client, TFrame frame) : QWidget(nullp
   resize(client.size());
 }
 
+void TForm::EnsureControls() {
+  if (built_) return;
+  built_ = true;
+  CreateControls();
+  Sync();
+}
+
+void TForm::setVisible(bool visible) {
+  if (visible) EnsureControls();
+  QWidget::setVisible(visible);
+}
+
 void TForm::SetShown(bool shown) {
   if (shown == isVisible()) return;
   if (!shown) {

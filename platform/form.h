@@ -17,4 +17,19 @@ class TForm : public QWidget {
   // Showing a hidden window brings it in front and makes it active; showing a shown window or
   // hiding a hidden one changes nothing.
   void SetShown(bool shown);
+
+  // A window's controls are built the first time it is shown or asked for them, so a window
+  // the user never opens costs the start-up nothing.
+  void EnsureControls();
+  bool ControlsBuilt() const { return built_; }
+  // The controls show what the run's state says; nothing to do before they are built.
+  virtual void Sync() {}
+
+  void setVisible(bool visible) override;
+
+ protected:
+  virtual void CreateControls() {}
+
+ private:
+  bool built_ = false;
 };

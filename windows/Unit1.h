@@ -17,7 +17,7 @@ class TForm1 : public TForm {
   TForm1();
 
   // The info views follow InfoShown.
-  void Sync();
+  void Sync() override;
 
   QMenuBar* MainMenu1;
   QMenu* PopupMenu1;

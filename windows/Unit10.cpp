@@ -16,7 +16,9 @@ constexpr std::array<int, kRegFieldCount> kEditTops = {32, 96, 152, 208, 272, 33
 
 }  // namespace
 
-TForm10::TForm10() : TForm("Form10", {192, 185, 761, 506}, TFrame::Borderless) {
+TForm10::TForm10() : TForm("Form10", {192, 185, 761, 506}, TFrame::Borderless) {}
+
+void TForm10::CreateControls() {
   // The panel leaves narrow margins where a right click opens nothing.
   Panel1 = NewPanel(this, "Panel1", {7, 5, 754, 500});
   Panel1->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -54,6 +56,7 @@ TForm10::TForm10() : TForm("Form10", {192, 185, 761, 506}, TFrame::Borderless) {
 }
 
 void TForm10::Sync() {
+  if (!ControlsBuilt()) return;
   const TAppState& state = AppState();
   for (int i = 0; i < kRegFieldCount; ++i) {
     const QString text = ToQString(state.RegFields[i]);
@@ -64,6 +67,7 @@ void TForm10::Sync() {
 }
 
 std::vector<std::string> TForm10::SummaryDisplayLines() {
+  EnsureControls();
   std::vector<std::string> lines;
   for (const QString& line : DisplayedLines(memo1)) lines.push_back(ToStdString(line));
   return lines;

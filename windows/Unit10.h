@@ -19,18 +19,18 @@ class TForm10 : public TForm {
   TForm10();
 
   // Fields and summary show their state values.
-  void Sync();
+  void Sync() override;
   // The summary's lines as memo1 displays them, wrapped at its width.
   std::vector<std::string> SummaryDisplayLines();
 
-  QFrame* Panel1;
-  QMenu* PopupMenu1;
-  std::array<QLabel*, kRegFieldCount> Labels;    // Label1 to Label8
-  std::array<QLineEdit*, kRegFieldCount> Edits;  // Edit1 to Edit8
-  QPlainTextEdit* memo1;
-  QPushButton* Button1;
-  QPushButton* Button2;
-  QPushButton* Button7;
+  QFrame* Panel1 = nullptr;
+  QMenu* PopupMenu1 = nullptr;
+  std::array<QLabel*, kRegFieldCount> Labels{};    // Label1 to Label8
+  std::array<QLineEdit*, kRegFieldCount> Edits{};  // Edit1 to Edit8
+  QPlainTextEdit* memo1 = nullptr;
+  QPushButton* Button1 = nullptr;
+  QPushButton* Button2 = nullptr;
+  QPushButton* Button7 = nullptr;
 
   void Button1Click();
   void Button2Click();
@@ -38,6 +38,7 @@ class TForm10 : public TForm {
   void Button7Click();
 
  protected:
+  void CreateControls() override;
   // A close request from the desktop leaves the page; the club selector stays as it is.
   void closeEvent(QCloseEvent* event) override;
 };

@@ -12,7 +12,9 @@ namespace {
 constexpr int kRowHeight = 13;
 }  // namespace
 
-TForm11::TForm11() : TForm("Form11", {195, 185, 766, 472}, TFrame::Borderless) {
+TForm11::TForm11() : TForm("Form11", {195, 185, 766, 472}, TFrame::Borderless) {}
+
+void TForm11::CreateControls() {
   // Creation order is the keyboard order.
   Memo1 = NewMemo(this, "Memo1", {8, 16, 225, 241});
   Memo1->setAccessibleName("Данни на потребителя");
@@ -33,10 +35,10 @@ TForm11::TForm11() : TForm("Form11", {195, 185, 766, 472}, TFrame::Borderless) {
   connect(Edit1, &QLineEdit::textChanged, this,
           [](const QString& text) { AppState().TotalText = ToStdString(text); });
   Memo1->setFocus();
-  Sync();
 }
 
 void TForm11::Sync() {
+  if (!ControlsBuilt()) return;
   const TAppState& state = AppState();
   const QString copy = ToQString(state.BillRegLines.Text());
   if (Memo1->toPlainText() != copy) Memo1->setPlainText(copy);

@@ -14,17 +14,18 @@ class TForm11 : public TForm {
   TForm11();
 
   // Copy, list and total show their state values; the total is shown only when revealed.
-  void Sync();
+  void Sync() override;
 
-  QPlainTextEdit* Memo1;
-  QGroupBox* GroupBox1;
-  TListBox* ListBox1;  // the bought tickets
-  QPushButton* Button1;
-  QLineEdit* Edit1;
+  QPlainTextEdit* Memo1 = nullptr;
+  QGroupBox* GroupBox1 = nullptr;
+  TListBox* ListBox1 = nullptr;  // the bought tickets
+  QPushButton* Button1 = nullptr;
+  QLineEdit* Edit1 = nullptr;
 
   void Button1Click();
 
  protected:
+  void CreateControls() override;
   // A close request from the desktop leaves the page; the club selector stays as it is.
   void closeEvent(QCloseEvent* event) override;
 };

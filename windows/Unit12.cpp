@@ -27,7 +27,9 @@ class TRadioItem : public QRadioButton {
 
 }  // namespace
 
-TForm12::TForm12() : TForm("Form12", {31, 133, 152, 244}, TFrame::Borderless) {
+TForm12::TForm12() : TForm("Form12", {31, 133, 152, 244}, TFrame::Borderless) {}
+
+void TForm12::CreateControls() {
   RadioGroup1 = NewGroupBox(this, "RadioGroup1", "отбори", {8, 8, 129, 225});
   group_ = new QButtonGroup(this);
   for (int i = 0; i < kClubCount; ++i) {
@@ -46,6 +48,7 @@ TForm12::TForm12() : TForm("Form12", {31, 133, 152, 244}, TFrame::Borderless) {
 }
 
 void TForm12::Sync() {
+  if (!ControlsBuilt()) return;
   const int index = AppState().SelectorIndex;
   if (index < 0 || Items[index]->isChecked()) return;
   const QSignalBlocker quiet(group_);

@@ -14,18 +14,19 @@ class TForm12 : public TForm {
   TForm12();
 
   // The checked item follows SelectorIndex.
-  void Sync();
+  void Sync() override;
 
-  QGroupBox* RadioGroup1;
-  std::array<QRadioButton*, kClubCount> Items;
+  QGroupBox* RadioGroup1 = nullptr;
+  std::array<QRadioButton*, kClubCount> Items{};
 
   // Runs only when the pick changes; a click on the checked item does nothing.
   void RadioGroup1Click();
 
  protected:
+  void CreateControls() override;
   // A close request from the desktop hides the selector; the page stays.
   void closeEvent(QCloseEvent* event) override;
 
  private:
-  QButtonGroup* group_;
+  QButtonGroup* group_ = nullptr;
 };

@@ -11,8 +11,11 @@
 TMatchPageForm::TMatchPageForm(const TMatchPageLayout& layout)
     : TForm(ToQString(MatchPageInfo(layout.Page).WindowCaption),
             {195, 185, layout.ClientWidth, 490}, TFrame::Borderless),
-      page_(layout.Page) {
-  const TMatchPageInfo& info = MatchPageInfo(page_);
+      layout_(layout) {}
+
+void TMatchPageForm::CreateControls() {
+  const TMatchPageInfo& info = MatchPageInfo(Page());
+  const TMatchPageLayout& layout = layout_;
   // Creation order is the keyboard order.
   GroupBox1 = NewGroupBox(this, "GroupBox1", "Следващ мач", {408, 24, 209, 89});
   Label3 = NewLabel(GroupBox1, "Label3", ToQString(info.MatchCaption), layout.MatchCaptionAt);
@@ -31,18 +34,19 @@ TMatchPageForm::TMatchPageForm(const TMatchPageLayout& layout)
   connect(Button7, &QPushButton::clicked, this, &TMatchPageForm::Button7Click);
   connect(Button2, &QPushButton::clicked, this, &TMatchPageForm::Button2Click);
   connect(Edit1, &QLineEdit::textChanged, this, [this](const QString& text) {
-    AppState().CountText[IndexOf(page_)] = text.toStdString();
+    AppState().CountText[IndexOf(Page())] = text.toStdString();
   });
   Button1->setFocus();
 }
 
 void TMatchPageForm::Sync() {
-  const QString count = QString::fromStdString(AppState().CountText[IndexOf(page_)]);
+  if (!ControlsBuilt()) return;
+  const QString count = QString::fromStdString(AppState().CountText[IndexOf(Page())]);
   if (Edit1->text() != count) Edit1->setText(count);
 }
 
 void TMatchPageForm::Button1Click() {
-  Act([this] { BuyTicket(AppState(), page_); });
+  Act([this] { BuyTicket(AppState(), Page()); });
 }
 void TMatchPageForm::Button7Click() {
   Act([] { GoHome(AppState()); });

@@ -21,17 +21,17 @@ class TMatchPageForm : public TForm {
  public:
   explicit TMatchPageForm(const TMatchPageLayout& layout);
 
-  TMatchPage Page() const { return page_; }
+  TMatchPage Page() const { return layout_.Page; }
   // The count field shows the page's count text.
-  void Sync();
+  void Sync() override;
 
-  QGroupBox* GroupBox1;
-  QLabel* Label3;  // the match
-  QLabel* Label1;  // the price
-  QPushButton* Button1;
-  QLineEdit* Edit1;
-  QPushButton* Button7;
-  QPushButton* Button2;
+  QGroupBox* GroupBox1 = nullptr;
+  QLabel* Label3 = nullptr;  // the match
+  QLabel* Label1 = nullptr;  // the price
+  QPushButton* Button1 = nullptr;
+  QLineEdit* Edit1 = nullptr;
+  QPushButton* Button7 = nullptr;
+  QPushButton* Button2 = nullptr;
   QWidget* Image1 = nullptr;
 
   void Button1Click();
@@ -39,9 +39,10 @@ class TMatchPageForm : public TForm {
   void Button2Click();
 
  protected:
+  void CreateControls() override;
   // A close request from the desktop leaves the page; the club selector stays as it is.
   void closeEvent(QCloseEvent* event) override;
 
  private:
-  TMatchPage page_;
+  TMatchPageLayout layout_;
 };

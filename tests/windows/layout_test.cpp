@@ -13,8 +13,12 @@ namespace {
 
 using Layout = WindowTest;
 
-std::vector<QWidget*> AllWindows() {
-  return {Form1, Form2, Form3, Form4, Form5, Form7, Form8, Form10, Form11, Form12};
+// Every window, with its controls built as if each had been opened.
+std::vector<TForm*> AllWindows() {
+  std::vector<TForm*> windows = {Form1, Form2, Form3,  Form4,  Form5,
+                                 Form7, Form8, Form10, Form11, Form12};
+  for (TForm* window : windows) window->EnsureControls();
+  return windows;
 }
 
 // Room the style leaves for a button's caption.

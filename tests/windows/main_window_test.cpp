@@ -140,7 +140,7 @@ TEST_F(MainWindow, KeyboardOrderFollowsTheLayout) {
   // Views are made when first shown, in any order; they still keep their own order.
   Click(Form1->InfoButtons[3]);  // text 5
   Click(Form1->InfoButtons[2]);  // text 3
-  Form1->Memos[4]->show();  // only to see where it stands
+  Form1->Memos[4]->show();       // only to see where it stands
   EXPECT_EQ(TabOrder(Form1->NextMatchButtons.back(), 4),
             (QStringList{"Button16", "Memo3", "Memo5", "Button8"}));
   Form1->Memos[4]->hide();

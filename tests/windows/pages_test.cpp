@@ -30,6 +30,7 @@ QStringList BillLines() {
 }
 
 TEST_F(Pages, APurchaseRaisesTotalAddsABillLineAndCountsOnThePage) {
+  Form11->EnsureControls();  // the bill's list, hidden, follows every purchase
   Click(Form1->NextMatchButtons[1]);
   ASSERT_EQ(ShownPages(), QStringList{"Form3"});
   EXPECT_EQ(Form3->focusWidget(), Form3->Button1) << "first focus on the buy button";
@@ -41,6 +42,7 @@ TEST_F(Pages, APurchaseRaisesTotalAddsABillLineAndCountsOnThePage) {
   EXPECT_EQ(Form11->Edit1->text(), "30");
   EXPECT_EQ(BillLines(), QStringList(3, "10 лв билета билет за:ЦСЛА - Локо СФ"));
   EXPECT_EQ(ShownPages(), QStringList{"Form3"}) << "buying changes no window";
+  Form2->EnsureControls();
   EXPECT_EQ(Form2->Edit1->text(), "") << "other pages count only their own";
 
   Type(Form3->Edit1, "7");
