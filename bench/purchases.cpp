@@ -9,7 +9,6 @@
 
 #include <QApplication>
 #include <QEvent>
-#include <QListView>
 #include <QObject>
 #include <chrono>
 #include <cstdio>
@@ -106,7 +105,9 @@ int main(int argc, char* argv[]) {
   const TClubdeskRun run;
   Form1->show();
   QApplication::processEvents();
+  Form1->NextMatchButtons[1]->click();  // the ЦСКА page, opened as the user opens it
   if (options.BillShown) OpenBill();
+  Form11->EnsureControls();  // shown or hidden, the bill's list follows every purchase
   QApplication::processEvents();
   const TPaintCounter listPaints(Form11->ListBox1->viewport());
   const long rssBeforeFill = StatusKiB("VmRSS");
