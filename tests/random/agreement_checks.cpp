@@ -18,33 +18,6 @@
 
 namespace {
 
-template <typename Window>
-bool Made(const Window* window) {
-  if constexpr (requires { window->ControlsBuilt(); }) {
-    return window->ControlsBuilt();
-  } else {
-    return true;
-  }
-}
-
-// The bill's list, whether it is a model-backed view or a list box over the basket.
-template <typename List>
-int BillRows(const List* list) {
-  if constexpr (requires { list->Count(); }) {
-    return list->Count();
-  } else {
-    return list->model()->rowCount();
-  }
-}
-template <typename List>
-QString BillRow(const List* list, int row) {
-  if constexpr (requires { list->RowText(row); }) {
-    return list->RowText(row);
-  } else {
-    return list->model()->index(row, 0).data().toString();
-  }
-}
-
 constexpr std::array<TPage, 8> kPages = {TPage::Form2, TPage::Form3, TPage::Form4,  TPage::Form5,
                                          TPage::Form7, TPage::Form8, TPage::Form10, TPage::Form11};
 
@@ -59,10 +32,6 @@ const TMatchPageForm* MatchPage(int page) {
 }
 
 }  // namespace
-
-bool ControlsMade(const TForm* window) {
-  return Made(window);
-}
 
 namespace agreement {
 
@@ -100,21 +69,21 @@ std::string Windows(const UserModel& model) {
     REQUIRE(window->isVisible() == (page == state.ActivePage),
             PageName(page) + " is " + (window->isVisible() ? "shown" : "hidden") +
                 " against ActivePage");
-    REQUIRE(!window->isVisible() || ControlsMade(window),
+    REQUIRE(!window->isVisible() || window->ControlsBuilt(),
             PageName(page) + " is shown without its controls");
   }
   REQUIRE(Form12->isVisible() == state.SelectorShown, "the selector's window is wrong");
-  REQUIRE(!Form12->isVisible() || ControlsMade(Form12), "the selector is shown without items");
+  REQUIRE(!Form12->isVisible() || Form12->ControlsBuilt(), "the selector is shown without items");
   for (int k = 0; k < kInfoTextCount; ++k) {
     // A view may be made only when first shown.
     const QPlainTextEdit* view = Form1->Memos[k];
     REQUIRE((!view || view->isHidden()) == (state.InfoShown != k + 1),
             "info view " + std::to_string(k + 1) + " against InfoShown");
   }
-  if (ControlsMade(Form11)) {
+  if (Form11->ControlsBuilt()) {
     REQUIRE(Form11->Edit1->isHidden() == !state.TotalShown, "the total field against TotalShown");
   }
-  if (ControlsMade(Form12)) {
+  if (Form12->ControlsBuilt()) {
     for (int i = 0; i < kClubCount; ++i) {
       REQUIRE(Form12->Items[i]->isChecked() == (i == state.SelectorIndex),
               "selector item " + std::to_string(i + 1) + " against SelectorIndex");
@@ -131,13 +100,13 @@ std::string Bill(const UserModel& model, std::size_t sampledLine) {
   REQUIRE(state.BasketLines.Size() == lines, "BasketLines has " +
                                                  std::to_string(state.BasketLines.Size()) +
                                                  " lines, bought " + std::to_string(lines));
-  if (ControlsMade(Form11)) {
-    const int rows = BillRows(Form11->ListBox1);
+  if (Form11->ControlsBuilt()) {
+    const int rows = Form11->ListBox1->Count();
     REQUIRE(rows == static_cast<int>(lines), "the bill list has " + std::to_string(rows) +
                                                  " lines, bought " + std::to_string(lines));
     if (lines > 0) {
       const std::size_t row = sampledLine % lines;
-      REQUIRE(BillRow(Form11->ListBox1, static_cast<int>(row)) ==
+      REQUIRE(Form11->ListBox1->RowText(static_cast<int>(row)) ==
                   expected::BillLine(model.linePages[row]),
               "bill line " + std::to_string(row) + " changed");
     }
@@ -173,8 +142,8 @@ std::string NewBillLine(const UserModel& model, int page) {
   const std::size_t last = model.linePages.size() - 1;
   REQUIRE(AppState().BasketLines.Line(last) == expected::BillLineUtf8(page),
           "the state's new bill line is " + AppState().BasketLines.Line(last));
-  if (ControlsMade(Form11)) {
-    const QString shown = BillRow(Form11->ListBox1, static_cast<int>(last));
+  if (Form11->ControlsBuilt()) {
+    const QString shown = Form11->ListBox1->RowText(static_cast<int>(last));
     REQUIRE(shown == expected::BillLine(page), "the new bill line is " + Brief(shown));
   }
   return {};
@@ -186,7 +155,7 @@ std::string Fields(const UserModel& model) {
     REQUIRE(state.RegFields[i] == model.fields[i].held,
             "RegFields " + std::to_string(i + 1) + " " +
                 Difference(QString::fromStdString(state.RegFields[i]), model.fields[i].shown));
-    if (ControlsMade(Form10)) {
+    if (Form10->ControlsBuilt()) {
       REQUIRE(Form10->Edits[i]->text() == model.fields[i].shown,
               "registration field " + std::to_string(i + 1) + " " +
                   Difference(Form10->Edits[i]->text(), model.fields[i].shown));
@@ -208,10 +177,10 @@ std::string Views(const UserModel& model, const std::vector<const QPlainTextEdit
     return view->window()->objectName().toStdString() + "." + view->objectName().toStdString() +
            " " + Difference(view->toPlainText(), text);
   };
-  if (ControlsMade(Form10)) {
+  if (Form10->ControlsBuilt()) {
     if (auto wrong = check(Form10->memo1, model.summary.shown); !wrong.empty()) return wrong;
   }
-  if (ControlsMade(Form11)) {
+  if (Form11->ControlsBuilt()) {
     if (auto wrong = check(Form11->Memo1, model.billCopy.shown); !wrong.empty()) return wrong;
   }
   for (int k = 0; k < kInfoTextCount; ++k) {
