@@ -120,7 +120,7 @@ std::string Bill(const UserModel& model, std::size_t sampledLine) {
                 std::to_string(model.counts[page]));
     REQUIRE(state.CountText[page] == model.countTexts[page].held,
             "CountText of page " + std::to_string(page) + " is " + state.CountText[page]);
-    if (ControlsMade(MatchPage(page))) {
+    if (MatchPage(page)->ControlsBuilt()) {
       REQUIRE(MatchPage(page)->Edit1->text() == model.countTexts[page].shown,
               "the count field of page " + std::to_string(page) + " shows " +
                   Brief(MatchPage(page)->Edit1->text()));

@@ -10,11 +10,6 @@
 
 #include "user_model.h"
 
-class TForm;
-
-// Whether a window has made its controls; a window may make them only when first shown.
-bool ControlsMade(const TForm* window);
-
 namespace agreement {
 
 // Which windows are shown, the info view, the total field, the selector's pick; no menu or

@@ -514,7 +514,7 @@ void RandomUser::NoteNewViews() {
   }
   const std::array<TForm*, 2> windows = {Form10, Form11};
   for (std::size_t i = 0; i < windows.size(); ++i) {
-    if (viewsMade_[i] || !ControlsMade(windows[i])) continue;
+    if (viewsMade_[i] || !windows[i]->ControlsBuilt()) continue;
     viewsMade_[i] = true;
     changedViews_.push_back(i == 0 ? Form10->memo1 : Form11->Memo1);
   }
