@@ -3,16 +3,13 @@
 #include <QCloseEvent>
 #include <memory>
 
-#include "platform/controls.h"
 #include "platform/dialogs.h"
 #include "platform/error_report.h"
 #include "platform/text.h"
 #include "windows/Unit1.h"
 #include "windows/Unit10.h"
-#include "windows/Unit11.h"
 #include "windows/Unit12.h"
 #include "windows/forms.h"
-#include "windows/match_page.h"
 
 namespace {
 
@@ -65,11 +62,7 @@ void Act(const std::function<void()>& action) {
 }
 
 void SyncWindows() {
-  Form1->Sync();
-  for (TMatchPageForm* page : MatchPageWindows()) page->Sync();
-  Form10->Sync();
-  Form11->Sync();
-  Form12->Sync();
+  for (TForm* window : AllWindows()) window->Sync();
   // Hide first, so the page that is shown comes in front of everything.
   for (TPage page : kPages) {
     if (page != state->ActivePage) PageWindow(page)->SetShown(false);

@@ -62,8 +62,8 @@ TClubdeskRun::~TClubdeskRun() {
   DestroyAppState();
 }
 
-std::array<TMatchPageForm*, kMatchPageCount> MatchPageWindows() {
-  return {Form2, Form3, Form4, Form5, Form7, Form8};
+std::array<TForm*, 10> AllWindows() {
+  return {Form1, Form2, Form3, Form4, Form5, Form7, Form8, Form10, Form11, Form12};
 }
 
 TForm* PageWindow(TPage page) {

@@ -41,6 +41,5 @@ class TClubdeskRun {
 // The window of a page; nullptr for Home.
 TForm* PageWindow(TPage page);
 
-class TMatchPageForm;
-// The six match pages' windows, in catalogue order.
-std::array<TMatchPageForm*, kMatchPageCount> MatchPageWindows();
+// Every window, in the order of creation.
+std::array<TForm*, 10> AllWindows();

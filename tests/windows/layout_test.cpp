@@ -14,9 +14,8 @@ namespace {
 using Layout = WindowTest;
 
 // Every window, with its controls built as if each had been opened.
-std::vector<TForm*> AllWindows() {
-  std::vector<TForm*> windows = {Form1, Form2, Form3,  Form4,  Form5,
-                                 Form7, Form8, Form10, Form11, Form12};
+std::array<TForm*, 10> BuiltWindows() {
+  const auto windows = AllWindows();
   for (TForm* window : windows) window->EnsureControls();
   return windows;
 }
@@ -31,7 +30,7 @@ int CaptionRoom(QPushButton* button) {
 
 TEST_F(Layout, EveryCaptionFitsItsControl) {
   int checked = 0;
-  for (QWidget* window : AllWindows()) {
+  for (QWidget* window : BuiltWindows()) {
     for (auto* button : window->findChildren<QPushButton*>()) {
       const int needed = button->fontMetrics().horizontalAdvance(button->text());
       EXPECT_LE(needed, CaptionRoom(button))

@@ -16,6 +16,7 @@
 #include "windows/Unit10.h"
 #include "windows/Unit11.h"
 #include "windows/Unit12.h"
+#include "windows/desk.h"
 #include "windows/forms.h"
 #include "windows/match_page.h"
 
@@ -62,9 +63,7 @@ void Step(const TBoxWatch& boxes, const std::function<void()>& step) {
 }
 
 TMatchPageForm* ShownMatchPage() {
-  for (TMatchPageForm* page : MatchPageWindows()) {
-    if (page->isVisible()) return page;
-  }
+  if (auto* page = dynamic_cast<TMatchPageForm*>(PageWindow(AppState().ActivePage))) return page;
   throw TRenderError("no match page is shown");
 }
 
