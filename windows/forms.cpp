@@ -67,25 +67,8 @@ std::array<TForm*, 10> AllWindows() {
 }
 
 TForm* PageWindow(TPage page) {
-  switch (page) {
-    case TPage::Home:
-      return nullptr;
-    case TPage::Form2:
-      return Form2;
-    case TPage::Form3:
-      return Form3;
-    case TPage::Form4:
-      return Form4;
-    case TPage::Form5:
-      return Form5;
-    case TPage::Form7:
-      return Form7;
-    case TPage::Form8:
-      return Form8;
-    case TPage::Form10:
-      return Form10;
-    case TPage::Form11:
-      return Form11;
-  }
-  return nullptr;
+  // In the order of TPage, Home first.
+  const std::array<TForm*, 9> windows = {nullptr, Form2, Form3,  Form4, Form5,
+                                         Form7,   Form8, Form10, Form11};
+  return windows[static_cast<std::size_t>(page)];
 }
