@@ -23,12 +23,15 @@ class TForm : public QWidget {
   void EnsureControls();
   bool ControlsBuilt() const { return built_; }
   // The controls show what the run's state says; nothing to do before they are built.
-  virtual void Sync() {}
+  void Sync() {
+    if (built_) SyncControls();
+  }
 
   void setVisible(bool visible) override;
 
  protected:
   virtual void CreateControls() {}
+  virtual void SyncControls() {}
 
  private:
   bool built_ = false;

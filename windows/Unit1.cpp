@@ -46,6 +46,7 @@ TForm1::TForm1() : TForm("Form1", kOuter, TFrame::Sizeable) {
   connect(Button17, &QPushButton::clicked, this, &TForm1::Button17Click);
   PlaceClientArea();
   ListBox2->setFocus();
+  EnsureControls();  // the main window is always shown: its controls are made above, at once
 }
 
 void TForm1::CreateMenus() {
@@ -137,7 +138,7 @@ QPlainTextEdit* TForm1::InfoView(int text) {
   return memo;
 }
 
-void TForm1::Sync() {
+void TForm1::SyncControls() {
   const int shown = AppState().InfoShown;
   for (int text = 1; text <= kInfoTextCount; ++text) {
     if (text == shown) {

@@ -16,9 +16,6 @@ class TForm1 : public TForm {
  public:
   TForm1();
 
-  // The info views follow InfoShown.
-  void Sync() override;
-
   QMenuBar* MainMenu1;
   QMenu* PopupMenu1;
   QWidget* ClientArea;  // below the menu bar; every position is relative to it
@@ -48,6 +45,8 @@ class TForm1 : public TForm {
   void N12Click();
 
  protected:
+  // The info views follow InfoShown.
+  void SyncControls() override;
   void resizeEvent(QResizeEvent* event) override;
   void moveEvent(QMoveEvent* event) override;
 

@@ -55,8 +55,7 @@ void TForm10::CreateControls() {
   Edits[0]->setFocus();
 }
 
-void TForm10::Sync() {
-  if (!ControlsBuilt()) return;
+void TForm10::SyncControls() {
   const TAppState& state = AppState();
   for (int i = 0; i < kRegFieldCount; ++i) {
     const QString text = ToQString(state.RegFields[i]);

@@ -18,8 +18,6 @@ class TForm10 : public TForm {
  public:
   TForm10();
 
-  // Fields and summary show their state values.
-  void Sync() override;
   // The summary's lines as memo1 displays them, wrapped at its width.
   std::vector<std::string> SummaryDisplayLines();
 
@@ -38,6 +36,8 @@ class TForm10 : public TForm {
   void Button7Click();
 
  protected:
+  // Fields and summary show their state values.
+  void SyncControls() override;
   void CreateControls() override;
   // A close request from the desktop leaves the page; the club selector stays as it is.
   void closeEvent(QCloseEvent* event) override;

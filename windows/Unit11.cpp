@@ -37,8 +37,7 @@ void TForm11::CreateControls() {
   Memo1->setFocus();
 }
 
-void TForm11::Sync() {
-  if (!ControlsBuilt()) return;
+void TForm11::SyncControls() {
   const TAppState& state = AppState();
   const QString copy = ToQString(state.BillRegLines.Text());
   if (Memo1->toPlainText() != copy) Memo1->setPlainText(copy);

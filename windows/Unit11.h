@@ -13,9 +13,6 @@ class TForm11 : public TForm {
  public:
   TForm11();
 
-  // Copy, list and total show their state values; the total is shown only when revealed.
-  void Sync() override;
-
   QPlainTextEdit* Memo1 = nullptr;
   QGroupBox* GroupBox1 = nullptr;
   TListBox* ListBox1 = nullptr;  // the bought tickets
@@ -25,6 +22,8 @@ class TForm11 : public TForm {
   void Button1Click();
 
  protected:
+  // Copy, list and total show their state values; the total is shown only when revealed.
+  void SyncControls() override;
   void CreateControls() override;
   // A close request from the desktop leaves the page; the club selector stays as it is.
   void closeEvent(QCloseEvent* event) override;

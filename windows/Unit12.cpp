@@ -47,8 +47,7 @@ void TForm12::CreateControls() {
   });
 }
 
-void TForm12::Sync() {
-  if (!ControlsBuilt()) return;
+void TForm12::SyncControls() {
   const int index = AppState().SelectorIndex;
   if (index < 0 || Items[index]->isChecked()) return;
   const QSignalBlocker quiet(group_);

@@ -13,9 +13,6 @@ class TForm12 : public TForm {
  public:
   TForm12();
 
-  // The checked item follows SelectorIndex.
-  void Sync() override;
-
   QGroupBox* RadioGroup1 = nullptr;
   std::array<QRadioButton*, kClubCount> Items{};
 
@@ -23,6 +20,8 @@ class TForm12 : public TForm {
   void RadioGroup1Click();
 
  protected:
+  // The checked item follows SelectorIndex.
+  void SyncControls() override;
   void CreateControls() override;
   // A close request from the desktop hides the selector; the page stays.
   void closeEvent(QCloseEvent* event) override;

@@ -39,8 +39,7 @@ void TMatchPageForm::CreateControls() {
   Button1->setFocus();
 }
 
-void TMatchPageForm::Sync() {
-  if (!ControlsBuilt()) return;
+void TMatchPageForm::SyncControls() {
   const QString count = QString::fromStdString(AppState().CountText[IndexOf(Page())]);
   if (Edit1->text() != count) Edit1->setText(count);
 }

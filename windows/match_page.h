@@ -22,8 +22,6 @@ class TMatchPageForm : public TForm {
   explicit TMatchPageForm(const TMatchPageLayout& layout);
 
   TMatchPage Page() const { return layout_.Page; }
-  // The count field shows the page's count text.
-  void Sync() override;
 
   QGroupBox* GroupBox1 = nullptr;
   QLabel* Label3 = nullptr;  // the match
@@ -39,6 +37,8 @@ class TMatchPageForm : public TForm {
   void Button2Click();
 
  protected:
+  // The count field shows the page's count text.
+  void SyncControls() override;
   void CreateControls() override;
   // A close request from the desktop leaves the page; the club selector stays as it is.
   void closeEvent(QCloseEvent* event) override;
