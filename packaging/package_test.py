@@ -10,7 +10,6 @@ Usage: package_test.py --cpack CPACK --config BUILD/CPackConfig.cmake --app-id I
 """
 
 import argparse
-import functools
 import glob
 import os
 import shutil
@@ -25,7 +24,7 @@ sys.dont_write_bytecode = True  # the shared module's compiled copy stays out of
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests",
                                 "support"))
 
-from xsession import Failure, spawn, start_xvfb, stop_group, wait_until
+from xsession import Failure, XSession, wait_until
 
 WINDOW_WAIT = 15.0  # seconds for the main window to show, on a busy two-core machine
 EXIT_WAIT = 10.0
@@ -173,62 +172,38 @@ def check_no_build_paths(program):
 # Starting the unpacked program
 
 
-def start_display(work, processes):
-    """Starts Xvfb on a display number it picks itself and openbox on it; returns the env."""
-    env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY")}
-    runtime = os.path.join(work, "runtime")
-    os.mkdir(runtime, 0o700)
-    env.update(XDG_RUNTIME_DIR=runtime, QT_QPA_PLATFORM="xcb", LC_ALL="C.UTF-8")
-
-    def start(name, argv, pass_fds=()):
-        processes.append(spawn(argv, env, os.path.join(work, name + ".log"), pass_fds))
-        return processes[-1]
-
-    env["DISPLAY"] = start_xvfb(functools.partial(start, "xvfb"), 1280, 1024)
-    start("openbox", ["openbox", "--sm-disable"])
-    # wmctrl answers only once a window manager has taken the screen.
-    wait_until("openbox to manage the screen",
-               lambda: run(["wmctrl", "-m"], timeout=10, env=env).returncode == 0, 15,
-               interval=0.1)
-    return env
-
-
-def launch_and_close(program, work):
-    processes = []
-    log_path = os.path.join(work, "clubdesk.log")
+def launch_and_close(program):
+    desktop = XSession("clubdesk-package-x-")
+    desktop.env.update(QT_QPA_PLATFORM="xcb", LC_ALL="C.UTF-8")
+    failed = True
     try:
-        env = start_display(work, processes)
-        app = spawn([program], env, log_path)
-        processes.append(app)
+        desktop.start_x(1280, 1024)
+        desktop.start_window_manager()
+        app = desktop.spawn("clubdesk", [program])
 
         def form1():
             if app.poll() is not None:
                 raise Failure(f"clubdesk exited ({app.returncode}) before showing Form1")
-            found = run(["xdotool", "search", "--onlyvisible", "--name", "^Form1$"],
-                        timeout=10, env=env).stdout.split()
-            return found[0] if found else None
+            found = desktop.visible("^Form1$")
+            return found.get("Form1")
 
         window = wait_until("the window Form1", form1, WINDOW_WAIT, interval=0.1)
-        pid = run_ok(["xdotool", "getwindowpid", window], timeout=10, env=env).strip()
+        pid = desktop.run("xdotool", "getwindowpid", str(window), check=True).strip()
         if pid != str(app.pid):
             raise Failure(f"Form1 belongs to process {pid}, not to the started clubdesk {app.pid}")
 
         # Closing the main window, as its title bar button would, ends the run.
-        run_ok(["wmctrl", "-i", "-c", hex(int(window))], timeout=10, env=env)
+        desktop.run("wmctrl", "-i", "-c", hex(window), check=True)
         try:
             code = app.wait(timeout=EXIT_WAIT)
         except subprocess.TimeoutExpired:
             raise Failure(f"clubdesk still runs {EXIT_WAIT:.0f} s after Form1 was closed") from None
         if code != 0:
             raise Failure(f"clubdesk ended with code {code} after Form1 was closed")
-    except Failure:
-        if os.path.exists(log_path):  # the X server may have failed before the program started
-            with open(log_path, "rb") as log:
-                sys.stderr.write("clubdesk's output:\n" + log.read().decode(errors="replace"))
-        raise
+        failed = False
     finally:
-        for process in reversed(processes):
-            stop_group(process)
+        # The X server's, openbox's and the program's own output, when anything went wrong.
+        desktop.close(show_logs=failed)
 
 
 # ---------------------------------------------------------------------------------------------
@@ -276,7 +251,7 @@ def main():
         program = os.path.join(root, "usr/bin/clubdesk")
         step("no run path in the program", check_no_build_paths, program)
         step("the unpacked program shows Form1 under Xvfb and ends when it closes",
-             launch_and_close, program, work)
+             launch_and_close, program)
     except Failure as failure:
         print(f"FAIL: {failure}")
         return 1

@@ -22,6 +22,8 @@ import time
 WAIT = 10.0  # seconds any single expected change may take before the test fails
 XVFB_WAIT = 15.0  # seconds for Xvfb to name its display, on a busy two-core machine
 COMMAND_WAIT = 10  # seconds for one query of the X server (xprop, xdotool and the like)
+WM_WAIT = 15.0  # seconds for openbox to take the screen
+WM_STARTS = 2  # a window manager that dies or stalls on its way up is started once more
 
 PR_SET_PDEATHSIG = 1
 
@@ -183,10 +185,38 @@ class XSession:
             "-nocursor", *options)
 
     def start_window_manager(self):
-        self.spawn("openbox", ["openbox", "--sm-disable"])
-        wait_until("openbox to manage the screen",
-                   lambda: "window id" in self.run("xprop", "-root", "_NET_SUPPORTING_WM_CHECK"),
-                   timeout=10)
+        """Starts openbox and waits until it manages the screen."""
+        for attempt in range(1, WM_STARTS + 1):
+            log_start = self.log_size("openbox")
+            openbox = self.spawn("openbox", ["openbox", "--sm-disable"])
+
+            def managing_or_gone():
+                if "window id" in self.run("xprop", "-root", "_NET_SUPPORTING_WM_CHECK"):
+                    return "managing"
+                return f"exited with code {openbox.returncode}" if openbox.poll() is not None \
+                    else None
+
+            try:
+                outcome = wait_until("openbox to manage the screen", managing_or_gone, WM_WAIT)
+            except Failure as failure:
+                outcome = str(failure)
+            if outcome == "managing":
+                return
+            self.stop(openbox)
+            said = self.log_tail("openbox", log_start) or "(nothing)"
+            print(f"openbox start {attempt} of {WM_STARTS} failed: {outcome}; it said: {said}",
+                  flush=True)
+        raise Failure(f"openbox did not manage the screen in {WM_STARTS} starts")
+
+    def log_size(self, name):
+        path = self.log_path(name)
+        return os.path.getsize(path) if os.path.exists(path) else 0
+
+    def log_tail(self, name, offset):
+        """What the process logged as name wrote after offset bytes."""
+        with open(self.log_path(name), "rb") as log:
+            log.seek(offset)
+            return log.read().decode(errors="replace").strip()[-2000:]
 
     def run(self, *argv, check=False, timeout=COMMAND_WAIT):
         """A command's output; with check, a Failure when it fails."""
