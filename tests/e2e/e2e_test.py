@@ -179,7 +179,7 @@ class Desktop(XSession):
 
     def click(self, x, y):
         self.run("xdotool", "mousemove", str(x), str(y), check=True)
-        wait_until(f"the pointer to reach {x},{y}", lambda: self.pointer() == (x, y), timeout=2)
+        wait_until(f"the pointer to reach {x},{y}", lambda: self.pointer() == (x, y))
         time.sleep(0.05)
         self.run("xdotool", "click", "1", check=True)
 
