@@ -485,6 +485,7 @@ def save_screen(desktop, name):
 
 def run_scenarios(checks, desktop, binary):
     desktop.start()
+    x_and_window_manager = len(desktop.processes)
     for scenario in (main_run, close_run, exit_run):
         failed_before = len(checks.failed)
         try:
@@ -495,9 +496,9 @@ def run_scenarios(checks, desktop, binary):
             if len(checks.failed) > failed_before:
                 save_screen(desktop, f"e2e_{scenario.__name__}_failure.png")
             # The program ends with its run; Xvfb and openbox stay for the next one.
-            for process in desktop.processes[2:]:
+            for process in desktop.processes[x_and_window_manager:]:
                 desktop.stop(process)
-            del desktop.processes[2:]
+            del desktop.processes[x_and_window_manager:]
 
 
 def main(argv):

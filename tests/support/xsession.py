@@ -187,36 +187,31 @@ class XSession:
     def start_window_manager(self):
         """Starts openbox and waits until it manages the screen."""
         for attempt in range(1, WM_STARTS + 1):
-            log_start = self.log_size("openbox")
             openbox = self.spawn("openbox", ["openbox", "--sm-disable"])
 
-            def managing_or_gone():
-                if "window id" in self.run("xprop", "-root", "_NET_SUPPORTING_WM_CHECK"):
-                    return "managing"
-                return f"exited with code {openbox.returncode}" if openbox.poll() is not None \
-                    else None
+            def managing():
+                if openbox.poll() is not None:
+                    raise Failure(f"openbox exited with code {openbox.returncode}")
+                return "window id" in self.run("xprop", "-root", "_NET_SUPPORTING_WM_CHECK")
 
             try:
-                outcome = wait_until("openbox to manage the screen", managing_or_gone, WM_WAIT)
-            except Failure as failure:
-                outcome = str(failure)
-            if outcome == "managing":
+                wait_until("openbox to manage the screen", managing, WM_WAIT)
                 return
-            self.stop(openbox)
-            said = self.log_tail("openbox", log_start) or "(nothing)"
-            print(f"openbox start {attempt} of {WM_STARTS} failed: {outcome}; it said: {said}",
-                  flush=True)
+            except Failure as failure:
+                self.stop(openbox)
+                self.processes.remove(openbox)
+                said = self.log_text("openbox")[-2000:] or "(nothing)"
+                print(f"openbox start {attempt} of {WM_STARTS} failed: {failure}; it said: {said}",
+                      flush=True)
         raise Failure(f"openbox did not manage the screen in {WM_STARTS} starts")
 
-    def log_size(self, name):
+    def log_text(self, name):
+        """What the processes logged as name have written, stripped."""
         path = self.log_path(name)
-        return os.path.getsize(path) if os.path.exists(path) else 0
-
-    def log_tail(self, name, offset):
-        """What the process logged as name wrote after offset bytes."""
-        with open(self.log_path(name), "rb") as log:
-            log.seek(offset)
-            return log.read().decode(errors="replace").strip()[-2000:]
+        if not os.path.exists(path):
+            return ""
+        with open(path, errors="replace") as log:
+            return log.read().strip()
 
     def run(self, *argv, check=False, timeout=COMMAND_WAIT):
         """A command's output; with check, a Failure when it fails."""
@@ -236,12 +231,11 @@ class XSession:
             self.stop(process)
         self.processes.clear()
         if show_logs:
-            for name in sorted(os.listdir(self.workdir)):
-                if name.endswith(".log"):
-                    with open(os.path.join(self.workdir, name), errors="replace") as log:
-                        text = log.read().strip()
-                    if text:
-                        print(f"--- {name}\n{text[-3000:]}")
+            for file_name in sorted(os.listdir(self.workdir)):
+                name, extension = os.path.splitext(file_name)
+                text = self.log_text(name) if extension == ".log" else ""
+                if text:
+                    print(f"--- {file_name}\n{text[-3000:]}")
         shutil.rmtree(self.workdir, ignore_errors=True)
 
     # What the X server shows.
