@@ -1,8 +1,10 @@
 #include "platform/form.h"
 
 #include "platform/accessible.h"
+#include "platform/window_manager.h"
 
-TForm::TForm(const QString& caption, QRect client, TFrame frame) : QWidget(nullptr, Qt::Window) {
+TForm::TForm(const QString& caption, QRect client, TFrame frame)
+    : QWidget(nullptr, Qt::Window), place_(client), frame_(frame) {
   static const bool readable = (QAccessible::installFactory(FormAccessible), true);
   (void)readable;
   setObjectName(caption);
@@ -25,6 +27,8 @@ void TForm::EnsureControls() {
 
 void TForm::setVisible(bool visible) {
   if (visible) EnsureControls();
+  // The main window is the program's one entry in the desktop's lists of windows.
+  if (visible && !isVisible() && frame_ == TFrame::Borderless) KeepOffTaskbar(this);
   QWidget::setVisible(visible);
 }
 

@@ -29,10 +29,15 @@ class TForm : public QWidget {
 
   void setVisible(bool visible) override;
 
+  // Where the window's layout puts its client area on the screen.
+  QRect LayoutPlace() const { return place_; }
+
  protected:
   virtual void CreateControls() {}
   virtual void SyncControls() {}
 
  private:
+  const QRect place_;
+  const TFrame frame_;
   bool built_ = false;
 };

@@ -5,15 +5,25 @@
 #include <QResizeEvent>
 
 #include "core/navigation.h"
+#include "platform/app_title.h"
 #include "platform/controls.h"
 #include "platform/fonts.h"
 #include "platform/text.h"
+#include "platform/window_manager.h"
 #include "windows/desk.h"
+#include "windows/forms.h"
 
 namespace {
 
 // The window's frame goes here, this big, where the window manager allows.
 constexpr QRect kOuter(190, 133, 783, 577);
+// How long the first show waits for the window manager to tell the frame: most answer within
+// milliseconds, and one that never does only delays the start by this much.
+constexpr std::chrono::milliseconds kFrameWait(1000);
+
+QRect ClientPlace(QMargins frame) {
+  return kOuter.marginsRemoved(frame);
+}
 
 constexpr int kRowStep = 24;
 int RowTop(int row) {
@@ -47,11 +57,19 @@ TForm1::TForm1() : TForm("Form1", kOuter, TFrame::Sizeable) {
   PlaceClientArea();
   ListBox2->setFocus();
   EnsureControls();  // the main window is always shown: its controls are made above, at once
+  // Stands for the program where the desktop shows it iconified, under the title "Form1".
+  SetIconName(this, ApplicationTitle());
+  // Asked now, the window manager answers while the other windows are made.
+  AskFrameExtents(this);
+  WatchFrameExtents(this, [this](QMargins frame) { FitFrame(frame); });
 }
 
 void TForm1::CreateMenus() {
   MainMenu1 = new QMenuBar(this);
   MainMenu1->setObjectName("MainMenu1");
+  // Always in the window, never handed to a desktop's global menu: the pages lie below it and
+  // leave it usable.
+  MainMenu1->setNativeMenuBar(false);
   auto addItem = [this](QWidget* menu, const char* name, const QString& caption, auto handler) {
     auto* item = new QAction(caption, menu);
     item->setObjectName(name);
@@ -149,31 +167,39 @@ void TForm1::SyncControls() {
   }
 }
 
-void TForm1::PlaceClientArea() {
-  const int menuHeight = MainMenu1->sizeHint().height();
-  MainMenu1->setGeometry(0, 0, width(), menuHeight);
-  ClientArea->setGeometry(0, menuHeight, width(), height() - menuHeight);
+int TForm1::MenuBarHeight() const {
+  return MainMenu1->sizeHint().height();
 }
 
-// The frame's size is known only once the window manager has framed the window; then the
-// client area is sized so that frame and all take the window's outer size.
-void TForm1::FitFrame() {
-  if (frameFitted_ || !isVisible()) return;
-  const QSize frame = frameGeometry().size() - size();
-  if (frame.isEmpty()) return;
-  frameFitted_ = true;
-  resize(kOuter.size() - frame);
+void TForm1::PlaceClientArea() {
+  MainMenu1->setGeometry(0, 0, width(), MenuBarHeight());
+  ClientArea->setGeometry(0, MenuBarHeight(), width(), height() - MenuBarHeight());
 }
 
 void TForm1::resizeEvent(QResizeEvent* event) {
   TForm::resizeEvent(event);
   PlaceClientArea();
-  FitFrame();
 }
 
-void TForm1::moveEvent(QMoveEvent* event) {
-  TForm::moveEvent(event);
-  FitFrame();
+// The frame is fitted before the window first appears, so it never changes size on screen.
+void TForm1::setVisible(bool visible) {
+  if (visible && !isVisible() && !fittedFrame_) {
+    if (auto frame = FrameExtents(this, kFrameWait)) FitFrame(*frame);
+  }
+  TForm::setVisible(visible);
+}
+
+// Places and sizes the window so that it and the window manager's frame take the outer place,
+// and keeps the pages off the menu bar. A window manager that changes the frame later (or tells
+// it only once the window is up) has it fitted again, as long as the window is where and as the
+// program left it; once the user has moved, resized or maximised it, its place is theirs.
+void TForm1::FitFrame(QMargins frame) {
+  if (frame == fittedFrame_ || windowState() != Qt::WindowNoState) return;
+  if (fittedFrame_ && geometry() != ClientPlace(*fittedFrame_)) return;
+  fittedFrame_ = frame;
+  // The client area's own place: Qt's idea of the frame may be older than the window manager's.
+  setGeometry(ClientPlace(frame));
+  PlacePagesBelow(kOuter.top() + frame.top() + MenuBarHeight());
 }
 
 void TForm1::InfoButtonClick(int row) {

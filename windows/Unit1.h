@@ -8,6 +8,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <array>
+#include <optional>
 
 #include "core/catalogue.h"
 #include "platform/form.h"
@@ -48,13 +49,16 @@ class TForm1 : public TForm {
   // The info views follow InfoShown.
   void SyncControls() override;
   void resizeEvent(QResizeEvent* event) override;
-  void moveEvent(QMoveEvent* event) override;
+
+ public:
+  void setVisible(bool visible) override;
 
  private:
   void CreateMenus();
   void CreateClubList();
+  int MenuBarHeight() const;
   void PlaceClientArea();
-  void FitFrame();
+  void FitFrame(QMargins frame);
 
-  bool frameFitted_ = false;
+  std::optional<QMargins> fittedFrame_;  // the frame the window was last sized for
 };

@@ -37,9 +37,6 @@ class TQtPlatform : public IPlatform {
 
 TQtPlatform platform;
 
-constexpr TPage kPages[] = {TPage::Form2, TPage::Form3, TPage::Form4,  TPage::Form5,
-                            TPage::Form7, TPage::Form8, TPage::Form10, TPage::Form11};
-
 }  // namespace
 
 TAppState& AppState() {
@@ -64,7 +61,7 @@ void Act(const std::function<void()>& action) {
 void SyncWindows() {
   for (TForm* window : AllWindows()) window->Sync();
   // Hide first, so the page that is shown comes in front of everything.
-  for (TPage page : kPages) {
+  for (TPage page : kWindowPages) {
     if (page != state->ActivePage) PageWindow(page)->SetShown(false);
   }
   if (TForm* page = PageWindow(state->ActivePage)) page->SetShown(true);

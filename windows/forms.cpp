@@ -1,5 +1,9 @@
 #include "windows/forms.h"
 
+#include <algorithm>
+
+#include "platform/form.h"
+
 #include "windows/Unit1.h"
 #include "windows/Unit10.h"
 #include "windows/Unit11.h"
@@ -71,4 +75,12 @@ TForm* PageWindow(TPage page) {
   const std::array<TForm*, 9> windows = {nullptr, Form2, Form3,  Form4, Form5,
                                          Form7,   Form8, Form10, Form11};
   return windows[static_cast<std::size_t>(page)];
+}
+
+void PlacePagesBelow(int menuBarBottom) {
+  for (TPage page : kWindowPages) {
+    TForm* window = PageWindow(page);
+    const QRect place = window->LayoutPlace();
+    window->move(place.left(), std::max(place.top(), menuBarBottom));
+  }
 }

@@ -38,8 +38,18 @@ class TClubdeskRun {
   TClubdeskRun& operator=(const TClubdeskRun&) = delete;
 };
 
+// Every page that has a window of its own, that is all but Home.
+inline constexpr std::array<TPage, 8> kWindowPages = {TPage::Form2,  TPage::Form3, TPage::Form4,
+                                                      TPage::Form5,  TPage::Form7, TPage::Form8,
+                                                      TPage::Form10, TPage::Form11};
+
 // The window of a page; nullptr for Home.
 TForm* PageWindow(TPage page);
+
+// The pages lie over the main window's client area. Where a window manager's tall title bar
+// brings the main window's menu bar (ending at screen y menuBarBottom) below a page's top, the
+// pages go just below it, so that the menu stays whole and usable.
+void PlacePagesBelow(int menuBarBottom);
 
 // Every window, in the order of creation.
 std::array<TForm*, 10> AllWindows();

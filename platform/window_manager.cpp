@@ -1,0 +1,242 @@
+#include "platform/window_manager.h"
+
+#include <xcb/xcb.h>
+
+#include <QAbstractNativeEventFilter>
+#include <QGuiApplication>
+#include <QPointer>
+#include <QWidget>
+#include <algorithm>
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+// Qt's own connection to the X server, or nullptr on any other platform.
+xcb_connection_t* Connection() {
+  auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+  return x11 ? x11->connection() : nullptr;
+}
+
+xcb_atom_t Atom(xcb_connection_t* c, const std::string& name) {
+  static std::map<std::string, xcb_atom_t> known;
+  if (auto found = known.find(name); found != known.end()) return found->second;
+  std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> reply(
+      xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, name.size(), name.c_str()), nullptr),
+      &std::free);
+  const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+  if (atom != XCB_ATOM_NONE) known[name] = atom;
+  return atom;
+}
+
+// A property's 32-bit values, empty when the window has no such property of that type.
+std::vector<uint32_t> Values(xcb_connection_t* c, xcb_window_t window, xcb_atom_t property,
+                             xcb_atom_t type) {
+  std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> reply(
+      xcb_get_property_reply(c, xcb_get_property(c, 0, window, property, type, 0, 1024), nullptr),
+      &std::free);
+  if (!reply || reply->format != 32 || reply->type != type) return {};
+  const auto* data = static_cast<const uint32_t*>(xcb_get_property_value(reply.get()));
+  return {data, data + xcb_get_property_value_length(reply.get()) / 4};
+}
+
+xcb_window_t RootOf(xcb_connection_t* c, xcb_window_t window) {
+  std::unique_ptr<xcb_get_geometry_reply_t, decltype(&std::free)> reply(
+      xcb_get_geometry_reply(c, xcb_get_geometry(c, window), nullptr), &std::free);
+  return reply ? reply->root : xcb_window_t{XCB_WINDOW_NONE};
+}
+
+bool WindowManagerRuns(xcb_connection_t* c, xcb_window_t root) {
+  return !Values(c, root, Atom(c, "_NET_SUPPORTING_WM_CHECK"), XCB_ATOM_WINDOW).empty();
+}
+
+bool Supports(xcb_connection_t* c, xcb_window_t root, const char* feature) {
+  const std::vector<uint32_t> supported = Values(c, root, Atom(c, "_NET_SUPPORTED"), XCB_ATOM_ATOM);
+  return std::find(supported.begin(), supported.end(), Atom(c, feature)) != supported.end();
+}
+
+// _NET_FRAME_EXTENTS says left, right, top, bottom in the server's pixels.
+std::optional<QMargins> ReadExtents(xcb_connection_t* c, xcb_window_t window, qreal ratio) {
+  const std::vector<uint32_t> e =
+      Values(c, window, Atom(c, "_NET_FRAME_EXTENTS"), XCB_ATOM_CARDINAL);
+  if (e.size() != 4) return std::nullopt;
+  auto logical = [ratio](uint32_t pixels) { return qRound(pixels / ratio); };
+  return QMargins(logical(e[0]), logical(e[2]), logical(e[1]), logical(e[3]));
+}
+
+void CopyProperty(xcb_connection_t* c, xcb_window_t from, xcb_window_t to, xcb_atom_t property) {
+  std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> reply(
+      xcb_get_property_reply(c, xcb_get_property(c, 0, from, property, XCB_ATOM_ANY, 0, 1024),
+                             nullptr),
+      &std::free);
+  if (!reply || reply->type == XCB_ATOM_NONE) return;
+  xcb_change_property(c, XCB_PROP_MODE_REPLACE, to, property, reply->type, reply->format,
+                      xcb_get_property_value_length(reply.get()) * 8 / reply->format,
+                      xcb_get_property_value(reply.get()));
+}
+
+void AddStates(xcb_connection_t* c, xcb_window_t window, std::initializer_list<const char*> names) {
+  const xcb_atom_t property = Atom(c, "_NET_WM_STATE");
+  std::vector<uint32_t> states = Values(c, window, property, XCB_ATOM_ATOM);
+  for (const char* name : names) {
+    const xcb_atom_t state = Atom(c, name);
+    if (std::find(states.begin(), states.end(), state) == states.end()) states.push_back(state);
+  }
+  xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, property, XCB_ATOM_ATOM, 32, states.size(),
+                      states.data());
+}
+
+// A window like `model`, at its place and size, that the window manager frames but keeps
+// iconified and out of every list: where it answers only for a window it manages, the
+// stand-in's frame tells the model's before the model appears.
+xcb_window_t MapStandIn(xcb_connection_t* c, xcb_window_t root, xcb_window_t model) {
+  std::unique_ptr<xcb_get_geometry_reply_t, decltype(&std::free)> geometry(
+      xcb_get_geometry_reply(c, xcb_get_geometry(c, model), nullptr), &std::free);
+  if (!geometry) return XCB_WINDOW_NONE;
+  const xcb_window_t standIn = xcb_generate_id(c);
+  xcb_create_window(c, XCB_COPY_FROM_PARENT, standIn, root, geometry->x, geometry->y,
+                    geometry->width, geometry->height, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
+                    XCB_COPY_FROM_PARENT, 0, nullptr);
+  for (const char* name : {"WM_CLASS", "_NET_WM_WINDOW_TYPE", "_MOTIF_WM_HINTS"}) {
+    CopyProperty(c, model, standIn, Atom(c, name));
+  }
+  constexpr uint32_t kStateHint = 1u << 1, kIconic = 3;
+  const uint32_t hints[9] = {kStateHint, 0, kIconic};
+  xcb_change_property(c, XCB_PROP_MODE_REPLACE, standIn, XCB_ATOM_WM_HINTS, XCB_ATOM_WM_HINTS, 32,
+                      9, hints);
+  AddStates(c, standIn,
+            {"_NET_WM_STATE_HIDDEN", "_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER",
+             "_KDE_NET_WM_STATE_SKIP_SWITCHER"});
+  xcb_map_window(c, standIn);
+  xcb_flush(c);
+  return standIn;
+}
+
+void RequestExtents(xcb_connection_t* c, xcb_window_t root, xcb_window_t window) {
+  xcb_client_message_event_t request{};
+  request.response_type = XCB_CLIENT_MESSAGE;
+  request.format = 32;
+  request.window = window;
+  request.type = Atom(c, "_NET_REQUEST_FRAME_EXTENTS");
+  xcb_send_event(c, 0, root,
+                 XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                 reinterpret_cast<const char*>(&request));
+  xcb_flush(c);
+}
+
+// Windows whose frame was asked for, and the window where the answer appears: the window
+// itself, or the stand-in framed in its place.
+struct TAsked {
+  xcb_window_t answerOn;
+  bool standIn;
+};
+std::map<xcb_window_t, TAsked> asked;
+
+void Forget(xcb_connection_t* c, xcb_window_t window) {
+  auto found = asked.find(window);
+  if (found == asked.end()) return;
+  if (found->second.standIn) {
+    xcb_destroy_window(c, found->second.answerOn);
+    xcb_flush(c);
+  }
+  asked.erase(found);
+}
+
+class TFrameWatch : public QObject, public QAbstractNativeEventFilter {
+ public:
+  using QObject::QObject;
+
+  void Add(QWidget* window, std::function<void(QMargins)> changed) {
+    watched_.push_back({window, static_cast<xcb_window_t>(window->winId()), std::move(changed)});
+  }
+
+  bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
+    if (type != "xcb_generic_event_t") return false;
+    const auto* event = static_cast<const xcb_generic_event_t*>(message);
+    if ((event->response_type & 0x7f) != XCB_PROPERTY_NOTIFY) return false;
+    const auto* notify = static_cast<const xcb_property_notify_event_t*>(message);
+    xcb_connection_t* c = Connection();
+    if (!c || notify->atom != Atom(c, "_NET_FRAME_EXTENTS")) return false;
+    for (const TWatched& w : watched_) {
+      if (w.id != notify->window || !w.window) continue;
+      if (auto frame = ReadExtents(c, w.id, w.window->devicePixelRatioF())) w.changed(*frame);
+    }
+    return false;
+  }
+
+ private:
+  struct TWatched {
+    QPointer<QWidget> window;
+    xcb_window_t id;
+    std::function<void(QMargins)> changed;
+  };
+  std::vector<TWatched> watched_;
+};
+
+}  // namespace
+
+void AskFrameExtents(QWidget* window) {
+  xcb_connection_t* c = Connection();
+  if (!c) return;
+  const auto id = static_cast<xcb_window_t>(window->winId());
+  const xcb_window_t root = RootOf(c, id);
+  if (!WindowManagerRuns(c, root)) return;
+  Forget(c, id);
+  if (Supports(c, root, "_NET_REQUEST_FRAME_EXTENTS")) {
+    RequestExtents(c, root, id);
+    asked[id] = {id, false};
+  } else if (const xcb_window_t standIn = MapStandIn(c, root, id)) {
+    asked[id] = {standIn, true};
+  }
+}
+
+std::optional<QMargins> FrameExtents(QWidget* window, std::chrono::milliseconds wait) {
+  xcb_connection_t* c = Connection();
+  if (!c) return std::nullopt;
+  const auto id = static_cast<xcb_window_t>(window->winId());
+  const auto found = asked.find(id);
+  const xcb_window_t answerOn = found != asked.end() ? found->second.answerOn : id;
+  const auto deadline = std::chrono::steady_clock::now() + wait;
+  std::optional<QMargins> frame;
+  while (!(frame = ReadExtents(c, answerOn, window->devicePixelRatioF())) && found != asked.end() &&
+         std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  Forget(c, id);
+  return frame;
+}
+
+void WatchFrameExtents(QWidget* window, std::function<void(QMargins)> changed) {
+  if (!Connection()) return;
+  static QPointer<TFrameWatch> watch;
+  if (!watch) {
+    watch = new TFrameWatch(qApp);
+    qApp->installNativeEventFilter(watch);
+  }
+  watch->Add(window, std::move(changed));
+}
+
+void KeepOffTaskbar(QWidget* window) {
+  xcb_connection_t* c = Connection();
+  if (!c) return;
+  // The switcher's state is KDE's; other window managers leave out of Alt+Tab what they leave
+  // out of the taskbar.
+  AddStates(c, static_cast<xcb_window_t>(window->winId()),
+            {"_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER",
+             "_KDE_NET_WM_STATE_SKIP_SWITCHER"});
+}
+
+void SetIconName(QWidget* window, const QString& name) {
+  window->setWindowIconText(name);  // Qt says it as _NET_WM_ICON_NAME
+  xcb_connection_t* c = Connection();
+  if (!c) return;
+  // and the older name that window managers without EWMH read, encoded as Qt encodes WM_NAME.
+  const QByteArray text = name.toUtf8();
+  xcb_change_property(c, XCB_PROP_MODE_REPLACE, static_cast<xcb_window_t>(window->winId()),
+                      XCB_ATOM_WM_ICON_NAME, Atom(c, "UTF8_STRING"), 8, text.size(),
+                      text.constData());
+}

@@ -1,0 +1,31 @@
+// What only the window manager of an X11 desktop knows: the frame it draws around a window, and
+// the lists of windows it keeps for taskbars, pagers and window switchers. Without X11 (Qt's
+// offscreen platform, a Wayland session) or without a window manager every call here does
+// nothing and knows nothing.
+#pragma once
+
+#include <QMargins>
+#include <QString>
+#include <chrono>
+#include <functional>
+#include <optional>
+
+class QWidget;
+
+// Asks the window manager, before the window is first shown, which frame it will draw around
+// it. A window manager that cannot say in advance frames a stand-in window that never appears.
+void AskFrameExtents(QWidget* window);
+
+// The frame around the window, in the window's own pixels: as the window manager has said, or
+// says within `wait` of an AskFrameExtents; nothing if it has not said.
+std::optional<QMargins> FrameExtents(QWidget* window, std::chrono::milliseconds wait);
+
+// Calls `changed` with the new frame each time the window manager changes the window's frame.
+void WatchFrameExtents(QWidget* window, std::function<void(QMargins)> changed);
+
+// Keeps a window out of taskbars, pagers and window switchers. Window managers forget this
+// when a window is hidden, so it is said again before every show, while the window is hidden.
+void KeepOffTaskbar(QWidget* window);
+
+// The name a desktop shows for the window where it shows it iconified.
+void SetIconName(QWidget* window, const QString& name);
