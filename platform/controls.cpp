@@ -52,6 +52,15 @@ QPlainTextEdit* NewMemo(QWidget* parent, const char* name, QRect place) {
   return memo;
 }
 
+QMenuBar* NewMenuBar(QWidget* window, const char* name) {
+  // Asked before the bar exists: a bar that is made native first registers with the global
+  // menu at once, and would flash there before it could be taken back.
+  QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
+  auto* bar = new QMenuBar(window);
+  bar->setObjectName(name);
+  return bar;
+}
+
 QFrame* NewPanel(QWidget* parent, const char* name, QRect place) {
   auto* panel = Place(new QFrame(parent), name, place);
   panel->setFrameStyle(QFrame::Panel | QFrame::Raised);

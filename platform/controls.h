@@ -7,6 +7,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRect>
@@ -22,6 +23,9 @@ QLineEdit* NewEdit(QWidget* parent, const char* name, QRect place);
 
 // Editable, word-wrapped, no scroll bars; Tab moves on to the next control.
 QPlainTextEdit* NewMemo(QWidget* parent, const char* name, QRect place);
+
+// Always inside its window, never handed over to a desktop's global menu.
+QMenuBar* NewMenuBar(QWidget* window, const char* name);
 
 // A raised panel.
 QFrame* NewPanel(QWidget* parent, const char* name, QRect place);

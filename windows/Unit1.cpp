@@ -65,11 +65,7 @@ TForm1::TForm1() : TForm("Form1", kOuter, TFrame::Sizeable) {
 }
 
 void TForm1::CreateMenus() {
-  MainMenu1 = new QMenuBar(this);
-  MainMenu1->setObjectName("MainMenu1");
-  // Always in the window, never handed to a desktop's global menu: the pages lie below it and
-  // leave it usable.
-  MainMenu1->setNativeMenuBar(false);
+  MainMenu1 = NewMenuBar(this, "MainMenu1");
   auto addItem = [this](QWidget* menu, const char* name, const QString& caption, auto handler) {
     auto* item = new QAction(caption, menu);
     item->setObjectName(name);

@@ -22,7 +22,7 @@ import time
 WAIT = 10.0  # seconds any single expected change may take before the test fails
 XVFB_WAIT = 15.0  # seconds for Xvfb to name its display, on a busy two-core machine
 COMMAND_WAIT = 10  # seconds for one query of the X server (xprop, xdotool and the like)
-WM_WAIT = 15.0  # seconds for openbox to take the screen
+WM_WAIT = 15.0  # seconds for a window manager to take the screen
 WM_STARTS = 2  # a window manager that dies or stalls on its way up is started once more
 
 PR_SET_PDEATHSIG = 1
@@ -147,6 +147,31 @@ def start_xvfb(start, width, height, *options):
 
 
 # ---------------------------------------------------------------------------------------------
+# Window managers, as the desktops that our users run start them (Debian packages in brackets)
+
+WINDOW_MANAGERS = {
+    # name: the command, and whether it needs a session bus of its own
+    "openbox": (["openbox", "--sm-disable"], False),  # LXDE, LXQt (openbox)
+    "xfwm4": (["xfwm4", "--compositor=off", "--sm-client-disable"], True),  # Xfce (xfwm4)
+    "metacity": (["metacity", "--no-composite", "--sm-disable"], True),  # GNOME Flashback
+    "mutter": (["mutter", "--x11", "--replace", "--sm-disable"], True),  # GNOME (mutter)
+    # KDE Plasma (kwin-x11, with kwin-style-breeze for its usual frame); no compositing, which
+    # Xvfb cannot do well.
+    "kwin": (["kwin_x11", "--replace"], True),
+}
+
+
+def window_manager_command(name, env):
+    """The command line and environment that start the window manager called name."""
+    if name not in WINDOW_MANAGERS:
+        raise Failure(f"unknown window manager {name}; known: {', '.join(WINDOW_MANAGERS)}")
+    argv, needs_bus = WINDOW_MANAGERS[name]
+    env = dict(env, KWIN_COMPOSE="N") if name == "kwin" else env
+    # The desktop's own services (settings daemons and the like) come and go with that bus.
+    return (["dbus-run-session", "--", *argv] if needs_bus else argv), env
+
+
+# ---------------------------------------------------------------------------------------------
 # The session
 
 
@@ -184,26 +209,27 @@ class XSession:
             lambda argv, pass_fds: self.spawn("xvfb", argv, pass_fds=pass_fds), width, height,
             "-nocursor", *options)
 
-    def start_window_manager(self):
-        """Starts openbox and waits until it manages the screen."""
+    def start_window_manager(self, name="openbox"):
+        """Starts a window manager of WINDOW_MANAGERS and waits until it manages the screen."""
+        argv, env = window_manager_command(name, self.env)
         for attempt in range(1, WM_STARTS + 1):
-            openbox = self.spawn("openbox", ["openbox", "--sm-disable"])
+            manager = self.spawn(name, argv, env)
 
             def managing():
-                if openbox.poll() is not None:
-                    raise Failure(f"openbox exited with code {openbox.returncode}")
+                if manager.poll() is not None:
+                    raise Failure(f"{name} exited with code {manager.returncode}")
                 return "window id" in self.run("xprop", "-root", "_NET_SUPPORTING_WM_CHECK")
 
             try:
-                wait_until("openbox to manage the screen", managing, WM_WAIT)
+                wait_until(f"{name} to manage the screen", managing, WM_WAIT)
                 return
             except Failure as failure:
-                self.stop(openbox)
-                self.processes.remove(openbox)
-                said = self.log_text("openbox")[-2000:] or "(nothing)"
-                print(f"openbox start {attempt} of {WM_STARTS} failed: {failure}; it said: {said}",
+                self.stop(manager)
+                self.processes.remove(manager)
+                said = self.log_text(name)[-2000:] or "(nothing)"
+                print(f"{name} start {attempt} of {WM_STARTS} failed: {failure}; it said: {said}",
                       flush=True)
-        raise Failure(f"openbox did not manage the screen in {WM_STARTS} starts")
+        raise Failure(f"{name} did not manage the screen in {WM_STARTS} starts")
 
     def log_text(self, name):
         """What the processes logged as name have written, stripped."""
