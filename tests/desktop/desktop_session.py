@@ -20,21 +20,6 @@ from xsession import WAIT, Failure, XSession, start_reporting, until_steady, wai
 
 SUPERVISOR = os.path.join(os.path.dirname(os.path.abspath(__file__)), "supervise.py")
 
-SESSION_BUS_CONFIG = """<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
- "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
-<busconfig>
-  <type>session</type>
-  <listen>unix:dir={dir}</listen>
-  <auth>EXTERNAL</auth>
-  <policy context="default">
-    <allow send_destination="*" eavesdrop="true"/>
-    <allow eavesdrop="true"/>
-    <allow own="*"/>
-  </policy>
-</busconfig>
-"""
-
-
 def eventually(predicate, timeout=WAIT, interval=0.05):
     """Whether predicate comes true within timeout."""
     try:
@@ -105,18 +90,7 @@ class Desktop(XSession):
         wait_until(f"weston to listen on {socket}", lambda: os.path.exists(path))
         return socket
 
-    # The buses a screen reader talks over.
-
-    def start_session_bus(self):
-        # A bus of our own that activates nothing: the services a test needs it starts itself,
-        # so none is started twice or outlives the test.
-        config = os.path.join(self.workdir, "session-bus.conf")
-        with open(config, "w") as out:
-            out.write(SESSION_BUS_CONFIG.format(dir=os.path.join(self.workdir, "runtime")))
-        self.env["DBUS_SESSION_BUS_ADDRESS"] = start_reporting(
-            lambda fd: self.spawn("dbus", ["dbus-daemon", f"--config-file={config}", "--nofork",
-                                           f"--print-address={fd}"], pass_fds=(fd,)),
-            "dbus-daemon", "its address", timeout=10)
+    # The bus a screen reader talks over, beside the session bus.
 
     def start_accessibility_bus(self, launcher="/usr/libexec/at-spi-bus-launcher"):
         """The AT-SPI bus, up once the session bus names its owner and it answers GetAddress."""

@@ -1,27 +1,31 @@
 #!/usr/bin/python3
-"""Drives the real clubdesk binary under Xvfb and openbox the way a person would.
+"""Drives the real clubdesk binary under Xvfb and a window manager the way a person would.
 
 Everything is done from outside the process: xdotool moves the mouse and presses keys at screen
 positions worked out from the window layout, and xwininfo, xprop and xdotool tell which windows
-are mapped, where they are and which lies in front. What the screen shows is read from Xvfb's
-own framebuffer file, the pixels a person would see (a GetImage of the root window may return
-black for some windows there).
+are mapped, where they are, which lies in front and what the desktop's lists of windows hold.
+What the screen shows is read from Xvfb's own framebuffer file, the pixels a person would see.
+The desktop's session bus offers a global menu, as KDE Plasma's does, which the program must
+leave alone.
 
-Usage: e2e_test.py /path/to/clubdesk
+Usage: e2e_test.py --wm NAME /path/to/clubdesk, NAME one of xsession.WINDOW_MANAGERS.
 """
 
+import argparse
+import configparser
 import functools
 import os
 import re
-import struct
 import sys
 import time
-import zlib
 
 sys.dont_write_bytecode = True  # the shared module's compiled copy stays out of the source tree
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", "support"))
 
 import xsession
+from frame_history import shown_geometries, watch_command
+from screen import Shot, text_runs
 from xsession import Failure, XSession, run_checks, until_steady
 
 SCREEN = (1280, 1024)
@@ -33,9 +37,12 @@ EXIT_WAIT = 5.0
 FORM1_OUTER = (190, 133, 783, 577)
 MATCH_PAGE_WIDTH = {"Form2": 767, "Form3": 764, "Form4": 767, "Form5": 767, "Form7": 771,
                     "Form8": 763}
-MATCH_PAGE_AT = (195, 185)
+MATCH_PAGE_AT = (195, 185)  # or just below the menu bar, where that ends lower
 MATCH_PAGE_HEIGHT = 490
+FORM10_RECT = (192, 185, 761, 506)
 FORM12_RECT = (31, 133, 152, 244)
+DESKTOP_ENTRY = os.path.join(HERE, "..", "..", "packaging", "io.github.clubdesk.Clubdesk.desktop")
+OFF_THE_LISTS = {"_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER"}
 
 # Form1, relative to the client area below the menu bar.
 PANEL1 = (8, 16, 321, 217)
@@ -67,91 +74,23 @@ def centre(rect):
 
 
 # ---------------------------------------------------------------------------------------------
-# Screenshots
-
-
-class Shot:
-    """The screen as Xvfb's framebuffer file holds it, in XWD layout."""
-
-    def __init__(self, data):
-        header = struct.unpack(">25I", data[:100])
-        header_size, self.width, self.height = header[0], header[4], header[5]
-        self.little_endian = header[7] == 0
-        self.bytes_per_pixel = header[11] // 8
-        self.bytes_per_line = header[12]
-        self.masks = header[14:17]
-        colours = header[19]
-        self.pixels = data[header_size + 12 * colours:]
-
-    def rgb(self, x, y):
-        at = y * self.bytes_per_line + x * self.bytes_per_pixel
-        value = int.from_bytes(self.pixels[at:at + self.bytes_per_pixel],
-                               "little" if self.little_endian else "big")
-        result = []
-        for mask in self.masks:
-            shift = (mask & -mask).bit_length() - 1
-            result.append((value & mask) >> shift)
-        return tuple(result)
-
-    def dark(self, x, y):
-        return sum(self.rgb(x, y)) < 3 * 128
-
-    def region(self, rect):
-        x0, y0, w, h = rect
-        return tuple(self.rgb(x, y) for y in range(y0, y0 + h) for x in range(x0, x0 + w))
-
-    def row_rgb(self, y):
-        start = y * self.bytes_per_line
-        if (self.bytes_per_pixel, self.little_endian, self.masks) == (4, True, (0xFF0000, 0xFF00,
-                                                                                0xFF)):
-            raw = self.pixels[start:start + 4 * self.width]
-            row = bytearray(3 * self.width)
-            row[0::3], row[1::3], row[2::3] = raw[2::4], raw[1::4], raw[0::4]
-            return bytes(row)
-        return b"".join(bytes(self.rgb(x, y)) for x in range(self.width))
-
-    def save_png(self, path):
-        rows = b"".join(b"\0" + self.row_rgb(y) for y in range(self.height))
-
-        def chunk(kind, body):
-            return (struct.pack(">I", len(body)) + kind + body +
-                    struct.pack(">I", zlib.crc32(kind + body) & 0xFFFFFFFF))
-
-        with open(path, "wb") as out:
-            out.write(b"\x89PNG\r\n\x1a\n")
-            header = struct.pack(">IIBBBBB", self.width, self.height, 8, 2, 0, 0, 0)
-            out.write(chunk(b"IHDR", header))
-            out.write(chunk(b"IDAT", zlib.compress(rows, 6)))
-            out.write(chunk(b"IEND", b""))
-
-
-def text_runs(is_ink, start, stop, gap):
-    """Spans [first, last] of positions with ink, closer than gap pixels joined into one."""
-    runs = []
-    for pos in range(start, stop):
-        if not is_ink(pos):
-            continue
-        if runs and pos - runs[-1][1] <= gap:
-            runs[-1][1] = pos
-        else:
-            runs.append([pos, pos])
-    return runs
-
-
-# ---------------------------------------------------------------------------------------------
 # The X session
 
 
 class Desktop(XSession):
-    def __init__(self):
+    def __init__(self, window_manager):
         super().__init__("clubdesk-e2e-")
         self.env["QT_QPA_PLATFORM"] = "xcb"
+        self.window_manager = window_manager
 
     def start(self):
         framebuffer = os.path.join(self.workdir, "fb")
         os.makedirs(framebuffer)
         self.start_x(*SCREEN, "-fbdir", framebuffer)
-        self.start_window_manager()
+        self.start_session_bus()
+        self.start_menu_registrar()
+        self.start_window_manager(self.window_manager)
+        self.spawn("frames", watch_command())
 
     # What can be seen from outside.
 
@@ -162,6 +101,32 @@ class Desktop(XSession):
         """Managed windows, bottom first."""
         text = self.run("xprop", "-root", "_NET_CLIENT_LIST_STACKING").partition("#")[2]
         return [int(w, 16) for w in re.findall(r"0x[0-9a-f]+", text)]
+
+    def frame_of(self, window):
+        """The window manager's frame around window: its ancestor just below the root."""
+        while True:
+            tree = self.run("xwininfo", "-tree", "-id", str(window))
+            root = int(re.search(r"Root window id: (0x[0-9a-f]+)", tree).group(1), 16)
+            parent = int(re.search(r"Parent window id: (0x[0-9a-f]+)", tree).group(1), 16)
+            if parent == root:
+                return window
+            window = parent
+
+    def frame_history(self, window):
+        """Every place and size window's frame had while it was on screen."""
+        return shown_geometries(self.log_text("frames"), self.frame_of(window), window)
+
+    def entries(self, pid):
+        """The desktop's list of managed windows (the taskbar's and pager's source) that belong
+        to process pid, as {name: set of _NET_WM_STATE atoms}."""
+        listed = re.findall(r"0x[0-9a-f]+", self.run("xprop", "-root", "_NET_CLIENT_LIST"))
+        found = {}
+        for window in listed:
+            if self.property(window, "_NET_WM_PID") != str(pid):
+                continue
+            name = self.property(window, "WM_NAME").strip('"')
+            found[name] = set(re.findall(r"\w+", self.property(window, "_NET_WM_STATE")))
+        return found
 
     def active_window(self):
         out = self.run("xdotool", "getactivewindow").strip()
@@ -185,6 +150,11 @@ class Desktop(XSession):
 
     def key(self, name):
         self.run("xdotool", "key", name, check=True)
+
+    def property(self, window, name):
+        """What xprop says of one property, after its "="; window may be "-root"."""
+        target = ["-root"] if window == "-root" else ["-id", str(window)]
+        return self.run("xprop", *target, name).partition("=")[2].strip()
 
 
 # ---------------------------------------------------------------------------------------------
@@ -309,12 +279,38 @@ def above(stacking, upper, lower):
     return upper in stacking and lower in stacking and stacking.index(upper) > stacking.index(lower)
 
 
-def check_page(checks, desktop, name, window):
-    rect = desktop.outer_rect(window)
-    client = desktop.client_rect(window)
-    expected = (*MATCH_PAGE_AT, MATCH_PAGE_WIDTH[name], MATCH_PAGE_HEIGHT)
-    checks.expect(client == expected and rect == expected,
-                  f"{name} borderless at {expected}", f"client {client}, frame {rect}")
+def check_place(checks, desktop, app, name, window, laid_out):
+    """A page lies where its layout puts it, or just below the main window's menu bar where
+    that ends lower; it never covers the menu bar. It has no frame."""
+    x, y, width, height = laid_out
+    menu_bar_bottom = app.client[1]
+    expected = (x, max(y, menu_bar_bottom), width, height)
+    rect, client = desktop.outer_rect(window), desktop.client_rect(window)
+    checks.expect(client == expected and rect == expected and expected[1] >= menu_bar_bottom,
+                  f"{name} borderless at {expected}, clear of the menu bar ending at y "
+                  f"{menu_bar_bottom}", f"client {client}, frame {rect}")
+
+
+def check_page(checks, desktop, app, name, window):
+    check_place(checks, desktop, app, name, window,
+                (*MATCH_PAGE_AT, MATCH_PAGE_WIDTH[name], MATCH_PAGE_HEIGHT))
+
+
+def check_entries(checks, desktop, app, shown):
+    """The desktop lists the shown windows, but only the main window for its taskbar, pager
+    and window switcher."""
+    entries = desktop.entries(app.process.pid)
+    wrong = [name for name, states in entries.items()
+             if (name == "Form1") == bool(states & OFF_THE_LISTS)]
+    checks.expect(set(entries) == set(shown) and not wrong,
+                  f"one desktop entry: Form1 listed for the taskbar, {', '.join(shown[1:])} not",
+                  f"listed {entries}")
+
+
+def startup_wm_class():
+    entry = configparser.ConfigParser(interpolation=None)
+    entry.read(DESKTOP_ENTRY, encoding="utf-8")
+    return entry["Desktop Entry"]["StartupWMClass"]
 
 
 def wait_forms(desktop, app, names, what):
@@ -345,21 +341,39 @@ def wait_dialog(desktop, app):
 def main_run(checks, desktop, binary):
     app = Clubdesk(desktop, binary)
 
-    # Only the main window, framed where the layout says.
+    # Only the main window, framed where the layout says from the moment it appears.
     form1 = app.form1
     forms = desktop.forms()
     checks.expect(set(forms) == {"Form1"}, "at start only Form1 is mapped", str(sorted(forms)))
-    outer = desktop.outer_rect(form1)
-    print(f"      Form1 frame {outer}, client {desktop.client_rect(form1)}, "
-          f"frame extents {desktop.frame_extents(form1)}")
+    outer, client = desktop.outer_rect(form1), desktop.client_rect(form1)
     checks.expect(outer == FORM1_OUTER, f"Form1 frame at {FORM1_OUTER}", f"got {outer}")
-    print(f"      menu bar height {app.learn_client_area()} px")
+    history = desktop.frame_history(form1)
+    checks.expect(len(history) == 1, "Form1's frame never changed place or size on screen",
+                  f"it was {history}")
+    menu_bar_height = app.learn_client_area()
+    print(f"      {desktop.window_manager}: Form1 frame {outer}, client {client}, frame extents "
+          f"{desktop.frame_extents(form1)}, menu bar height {menu_bar_height}, ending at y "
+          f"{app.client[1]}")
+    checks.expect(not desktop.log_text("registrar").count("RegisterWindow"),
+                  "the menu bar stays in the window although the desktop offers a global menu",
+                  desktop.log_text("registrar"))
+
+    # What the desktop shows for the program: one entry, named for the application when
+    # iconified, of the class the menu entry names.
+    icon_names = (desktop.property(form1, "_NET_WM_ICON_NAME"),
+                  desktop.property(form1, "WM_ICON_NAME"))
+    checks.expect(icon_names == ('"clubdesk"', '"clubdesk"'),
+                  "Form1's icon name is the application's title", str(icon_names))
+    wm_class = re.findall(r'"([^"]*)"', desktop.property(form1, "WM_CLASS"))
+    checks.expect(wm_class[-1:] == [startup_wm_class()],
+                  f"Form1's class matches the menu entry's StartupWMClass {startup_wm_class()}",
+                  str(wm_class))
 
     # Row 2's next match opens Form3 in front; two purchases count up on the page.
     app.click_client(next_match_button(2))
     forms = wait_forms(desktop, app, ["Form1", "Form3"], "after \"следващ мач\" of row 2")
     form3 = forms["Form3"]
-    check_page(checks, desktop, "Form3", form3)
+    check_page(checks, desktop, app, "Form3", form3)
     checks.expect(above(desktop.stacking(), form3, form1), "Form3 in front of Form1",
                   str(desktop.stacking()))
     x0, y0, _, _ = desktop.client_rect(form3)
@@ -399,7 +413,7 @@ def main_run(checks, desktop, binary):
     app.choose("Отбори", "Левски", CLUB_MENU_ITEMS)
     forms = wait_forms(desktop, app, ["Form1", "Form4"], "after menu Отбори → Левски")
     form4 = forms["Form4"]
-    check_page(checks, desktop, "Form4", form4)
+    check_page(checks, desktop, app, "Form4", form4)
     checks.expect(above(desktop.stacking(), form4, form1), "Form4 in front of Form1",
                   str(desktop.stacking()))
 
@@ -413,12 +427,13 @@ def main_run(checks, desktop, binary):
     app.click_in(form12, selector_item_rect(SELECTOR_ITEMS.index("Arsenal")))
     forms = wait_forms(desktop, app, ["Form1", "Form12", "Form5"], "after selecting Arsenal")
     form5 = forms["Form5"]
-    check_page(checks, desktop, "Form5", form5)
+    check_page(checks, desktop, app, "Form5", form5)
     app.click_in(form12, selector_item_rect(SELECTOR_ITEMS.index("Liverpool")))
     time.sleep(0.3)  # Liverpool plays on the same page: nothing may flicker away
     forms = desktop.forms()
     checks.expect(forms == {"Form1": form1, "Form12": form12, "Form5": form5},
                   "selecting Liverpool keeps Form5 and Form12 mapped", str(sorted(forms)))
+    check_entries(checks, desktop, app, ["Form1", "Form12", "Form5"])
 
     # "Изход" answered No keeps the program; closing the main window ends it with a page shown.
     app.click_menu_bar("Изход")
@@ -443,7 +458,7 @@ def close_run(checks, desktop, binary):
     app.learn_client_area()
     app.click_client(next_match_button(7))
     forms = wait_forms(desktop, app, ["Form1", "Form8"], "after \"следващ мач\" of row 7")
-    check_page(checks, desktop, "Form8", forms["Form8"])
+    check_page(checks, desktop, app, "Form8", forms["Form8"])
     app.click_menu_bar_empty()
     wait_until("Form1 to take the keyboard after a click on its menu bar",
                lambda: desktop.active_window() == app.form1)
@@ -456,7 +471,7 @@ def close_run(checks, desktop, binary):
 
 
 def exit_run(checks, desktop, binary):
-    """Leaving through the menu with the selector and a page shown, the way a visit ends."""
+    """A visit through the selector and the registration, ended through the menu."""
     app = Clubdesk(desktop, binary)
     app.learn_client_area()
     app.click_client(BUTTON8)
@@ -464,12 +479,15 @@ def exit_run(checks, desktop, binary):
     app.click_in(forms["Form12"], selector_item_rect(SELECTOR_ITEMS.index("Manchester United")))
     forms = wait_forms(desktop, app, ["Form1", "Form12", "Form7"],
                        "after selecting Manchester United")
-    check_page(checks, desktop, "Form7", forms["Form7"])
+    check_page(checks, desktop, app, "Form7", forms["Form7"])
+    app.click_menu_bar("Регистрация")
+    forms = wait_forms(desktop, app, ["Form1", "Form10"], "after menu Регистрация")
+    check_place(checks, desktop, app, "Form10", forms["Form10"], FORM10_RECT)
     app.click_menu_bar("Изход")
     wait_dialog(desktop, app)
     desktop.key("Return")
     code = app.wait_exit()
-    checks.expect(code == 0, "\"Изход\" answered Yes (Form12 and Form7 shown) ends the program "
+    checks.expect(code == 0, "\"Изход\" answered Yes (Form10 shown) ends the program "
                   "with code 0", app.exit_detail(code))
 
 
@@ -495,14 +513,21 @@ def run_scenarios(checks, desktop, binary):
         finally:
             if len(checks.failed) > failed_before:
                 save_screen(desktop, f"e2e_{scenario.__name__}_failure.png")
-            # The program ends with its run; Xvfb and openbox stay for the next one.
+            # The program ends with its run; the desktop stays for the next one.
             for process in desktop.processes[x_and_window_manager:]:
                 desktop.stop(process)
             del desktop.processes[x_and_window_manager:]
 
 
 def main(argv):
-    return run_checks(argv, ("Xvfb", "openbox", "xdotool", "xwininfo", "xprop", "wmctrl"), Desktop,
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--wm", default="openbox", choices=sorted(xsession.WINDOW_MANAGERS))
+    parser.add_argument("program")
+    options = parser.parse_args(argv[1:])
+    wm_binary = xsession.WINDOW_MANAGERS[options.wm][0][0]
+    tools = ("Xvfb", wm_binary, "dbus-daemon", "dbus-run-session", "xdotool", "xwininfo", "xprop",
+             "xev", "stdbuf", "wmctrl")
+    return run_checks([argv[0], options.program], tools, lambda: Desktop(options.wm),
                       run_scenarios, "the X desktop started")
 
 

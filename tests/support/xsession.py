@@ -171,6 +171,23 @@ def window_manager_command(name, env):
     return (["dbus-run-session", "--", *argv] if needs_bus else argv), env
 
 
+SESSION_BUS_CONFIG = """<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
+ "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
+<busconfig>
+  <type>session</type>
+  <listen>unix:dir={dir}</listen>
+  <auth>EXTERNAL</auth>
+  <policy context="default">
+    <allow send_destination="*" eavesdrop="true"/>
+    <allow eavesdrop="true"/>
+    <allow own="*"/>
+  </policy>
+</busconfig>
+"""
+
+REGISTRAR = os.path.join(os.path.dirname(os.path.abspath(__file__)), "menu_registrar.py")
+
+
 # ---------------------------------------------------------------------------------------------
 # The session
 
@@ -230,6 +247,27 @@ class XSession:
                 print(f"{name} start {attempt} of {WM_STARTS} failed: {failure}; it said: {said}",
                       flush=True)
         raise Failure(f"{name} did not manage the screen in {WM_STARTS} starts")
+
+    def start_session_bus(self):
+        """A session bus of this desktop's own, for the program and the services a test offers it.
+
+        It activates nothing: the services a test needs it starts itself, so none is started
+        twice or outlives the test.
+        """
+        config = os.path.join(self.workdir, "session-bus.conf")
+        with open(config, "w") as out:
+            out.write(SESSION_BUS_CONFIG.format(dir=os.path.join(self.workdir, "runtime")))
+        self.env["DBUS_SESSION_BUS_ADDRESS"] = start_reporting(
+            lambda fd: self.spawn("dbus", ["dbus-daemon", f"--config-file={config}", "--nofork",
+                                           f"--print-address={fd}"], pass_fds=(fd,)),
+            "dbus-daemon", "its address", timeout=10)
+
+    def start_menu_registrar(self):
+        """Offers a global menu on the session bus, as KDE Plasma and Unity do; its log names
+        every window that handed its menu bar over ("registrar")."""
+        self.spawn("registrar", ["/usr/bin/python3", REGISTRAR])
+        wait_until("the global menu service to own its name",
+                   lambda: "ready" in self.log_text("registrar"))
 
     def log_text(self, name):
         """What the processes logged as name have written, stripped."""

@@ -1,0 +1,52 @@
+"""Every place and size a window manager's frame had while it was on screen.
+
+xev, watching the root window's children, logs each top-level window as it is created,
+configured, mapped and unmapped; a reparenting window manager's frames are those children. The
+log, read back, tells whether a frame ever changed place or size while the user could see it.
+"""
+
+import re
+
+# xev's blocks: "ConfigureNotify event, ...,\n    event 0x2d8, window 0x600006, (191,153), width
+# 781, height 552, ..."; the last "window" names the window the event is about.
+BLOCK = re.compile(r"^(\w+) event,.*?(?=^\S|\Z)", re.M | re.S)
+WINDOW = re.compile(r"window (0x[0-9a-f]+)")
+GEOMETRY = re.compile(r"\((-?\d+),(-?\d+)\), width (\d+), height (\d+)")
+
+
+def watch_command():
+    """The command that logs what happens to the root window's children, one event a block.
+
+    stdbuf makes xev write each event as it comes, not when its output buffer fills.
+    """
+    return ["stdbuf", "-oL", "xev", "-root", "-event", "substructure"]
+
+
+def shown_geometries(log, frame, client):
+    """The places and sizes (x, y, width, height) that the frame around client had while it was
+    mapped and laid out, in order.
+
+    Window managers make a frame as a 1 by 1 window (kwin) or at the client's own place and size
+    (mutter), map it and lay it out at once, before anything is drawn in it; until the frame
+    differs from both, it has not been seen yet.
+    """
+    geometry, client_place, mapped, seen = None, None, False, []
+    for block in BLOCK.finditer(log):
+        kind, text = block.group(1), block.group(0)
+        windows = WINDOW.findall(text)
+        found = GEOMETRY.search(text)
+        subject = int(windows[-1], 16) if windows else None
+        if subject == client and found and kind in ("CreateNotify", "ConfigureNotify"):
+            client_place = tuple(int(n) for n in found.groups())
+        if subject != frame:
+            continue
+        if kind in ("CreateNotify", "ConfigureNotify") and found:
+            geometry = tuple(int(n) for n in found.groups())
+        elif kind == "MapNotify":
+            mapped = True
+        elif kind in ("UnmapNotify", "DestroyNotify"):
+            mapped = False
+        laid_out = geometry and geometry[2] > 1 and geometry[3] > 1 and geometry != client_place
+        if mapped and (seen or laid_out) and (not seen or seen[-1] != geometry):
+            seen.append(geometry)
+    return seen
