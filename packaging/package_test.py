@@ -12,6 +12,7 @@ Usage: package_test.py --cpack CPACK --config BUILD/CPackConfig.cmake --app-id I
 """
 
 import argparse
+import email.utils
 import glob
 import gzip
 import os
@@ -22,6 +23,7 @@ import subprocess
 import sys
 import tempfile
 import time
+from xml.etree import ElementTree
 
 sys.dont_write_bytecode = True  # the shared module's compiled copy stays out of the source tree
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests",
@@ -195,15 +197,25 @@ def check_copyright(path, license_path):
         raise Failure(f"{path}'s MIT licence text differs from {license_path}:\n{paragraph}")
 
 
-def check_changelog(path, version):
+def check_changelog(path, version, metainfo):
+    # The newest entry is this package, and the release software centres show (AppStream) is
+    # the same one on the same day.
     with gzip.open(path, "rt") as compressed:
         text = compressed.read()
     plain = path.removesuffix(".gz")
     with open(plain, "w") as changelog:
         changelog.write(text)
-    newest = run_ok(["dpkg-parsechangelog", "-l", plain, "-S", "Version"]).strip()
-    if newest != version:
-        raise Failure(f"the changelog's newest entry is {newest!r}, the package's {version!r}")
+    fields = {name: run_ok(["dpkg-parsechangelog", "-l", plain, "-S", name]).strip()
+              for name in ("Version", "Date")}
+    if fields["Version"] != version:
+        raise Failure(f"the changelog's newest entry is {fields['Version']!r}, "
+                      f"the package's {version!r}")
+    day = email.utils.parsedate_to_datetime(fields["Date"]).date().isoformat()
+    release = ElementTree.parse(metainfo).find("releases/release")
+    if release is None or (release.get("version"), release.get("date")) != (version, day):
+        found = None if release is None else (release.get("version"), release.get("date"))
+        raise Failure(f"the AppStream metadata's newest release is {found}, "
+                      f"the changelog's ({version!r}, {day!r})")
 
 
 def check_manual_page(path, version):
@@ -324,8 +336,9 @@ def main():
         docs = os.path.join(root, "usr/share/doc/clubdesk")
         step("the copyright file carries LICENSE", check_copyright,
              os.path.join(docs, "copyright"), args.license)
-        step("the changelog's newest entry is the package's version", check_changelog,
-             os.path.join(docs, "changelog.gz"), version)
+        step("the changelog's newest entry is the package's version and AppStream release",
+             check_changelog, os.path.join(docs, "changelog.gz"), version,
+             os.path.join(root, f"usr/share/metainfo/{args.app_id}.metainfo.xml"))
         step("man -l renders the manual page without a complaint", check_manual_page,
              os.path.join(root, "usr/share/man/man1/clubdesk.1.gz"), version)
         program = os.path.join(root, "usr/bin/clubdesk")
