@@ -1,4 +1,4 @@
-// The part of a run that comes before Qt.
+// What a run does before Qt is started.
 #pragma once
 
 #include <optional>

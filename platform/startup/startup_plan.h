@@ -26,8 +26,6 @@ struct StartupPlan {
   // Run on X through Qt's xcb platform even where Qt would pick Wayland: Wayland gives a program
   // no say over where its windows go, and the pages and the club selector keep fixed places.
   bool prefer_x11 = false;
-
-  bool operator==(const StartupPlan&) const = default;
 };
 
 // arguments: the command line without the program's name. Arguments that are not ours stay
