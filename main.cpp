@@ -2,23 +2,12 @@
 #include <QApplication>
 
 #include "platform/fonts.h"
+#include "platform/startup/startup.h"
 #include "windows/Unit1.h"
 #include "windows/forms.h"
 
-namespace {
-
-// The windows keep fixed places on the screen, which Wayland does not give a program: run
-// through XWayland whenever an X display is there, unless the user chose a platform.
-void PreferX11() {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !qEnvironmentVariableIsEmpty("DISPLAY")) {
-    qputenv("QT_QPA_PLATFORM", "xcb");
-  }
-}
-
-}  // namespace
-
 int main(int argc, char* argv[]) {
-  PreferX11();
+  if (const std::optional<int> status = StartBeforeQt(argc, argv)) return *status;
   QApplication application(argc, argv);
   // Lets the desktop match the windows to the installed menu entry and its icon.
   QGuiApplication::setDesktopFileName("io.github.clubdesk.Clubdesk");

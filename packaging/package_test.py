@@ -1,16 +1,20 @@
 #!/usr/bin/python3
 """Builds Clubdesk's .deb from a configured and built tree and checks what it holds.
 
-The package is made with CPack in a temporary folder (the build tree is only read), its file
-list and control fields are checked, it is unpacked with dpkg -x, the menu entry and the AppStream
-metadata it ships are validated, and the unpacked program is started on a private X server with
-a window manager until its main window shows; closing that window must end it cleanly.
+The package is made with CPack in a temporary folder (the build tree is only read), lintian
+must find nothing to warn about, its file list and control fields are checked, it is unpacked with
+dpkg -x, the menu entry and the AppStream metadata it ships are validated, its copyright file,
+changelog and manual page are read back against their sources and the package's version, and the
+unpacked program is started on a private X server with a window manager until its main window
+shows; closing that window must end it cleanly.
 
-Usage: package_test.py --cpack CPACK --config BUILD/CPackConfig.cmake --app-id ID
+Usage: package_test.py --cpack CPACK --config BUILD/CPackConfig.cmake --app-id ID --license FILE
 """
 
 import argparse
+import email.utils
 import glob
+import gzip
 import os
 import shutil
 import signal
@@ -19,6 +23,7 @@ import subprocess
 import sys
 import tempfile
 import time
+from xml.etree import ElementTree
 
 sys.dont_write_bytecode = True  # the shared module's compiled copy stays out of the source tree
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests",
@@ -42,6 +47,9 @@ def expected_files(app_id):
         f"usr/share/applications/{app_id}.desktop",
         f"usr/share/metainfo/{app_id}.metainfo.xml",
         f"usr/share/icons/hicolor/scalable/apps/{app_id}.svg",
+        "usr/share/doc/clubdesk/copyright",
+        "usr/share/doc/clubdesk/changelog.gz",
+        "usr/share/man/man1/clubdesk.1.gz",
     }
     files.update(f"usr/share/icons/hicolor/{s}x{s}/apps/{app_id}.png" for s in ICON_SIZES)
     return files
@@ -72,6 +80,18 @@ def build_package(cpack, config, out_dir):
     if len(debs) != 1:
         raise Failure(f"expected one .deb in {out_dir}, found {debs}")
     return debs[0]
+
+
+def check_lintian(deb):
+    # Errors and warnings fail, with no overrides: each would be a reason for Debian to refuse
+    # the package. Informational tags are shown but let through.
+    done = run(["lintian", "--display-info", "--fail-on", "error,warning", deb], timeout=120)
+    tags = [line for line in done.stdout.splitlines() if line[1:3] == ": "]
+    for tag in tags:
+        print(f"     lintian {tag}")
+    complaints = [tag for tag in tags if tag[0] in "EW"]
+    if done.returncode != 0 or complaints:
+        raise Failure(f"lintian ({done.returncode}):\n{done.stdout}{done.stderr}")
 
 
 def check_contents(deb, app_id):
@@ -120,7 +140,7 @@ def check_control(deb):
     for package in LOADED_PACKAGES:
         if package not in depends:
             raise Failure(f"Depends lacks {package}: {depends}")
-    return field("Depends")
+    return field("Depends"), field("Version")
 
 
 # ---------------------------------------------------------------------------------------------
@@ -158,6 +178,68 @@ def check_icon_sizes(root, app_id):
         width, height = struct.unpack(">II", header[16:24])
         if (width, height) != (size, size):
             raise Failure(f"{path} is {width}x{height}, not {size}x{size}")
+
+
+def check_copyright(path, license_path):
+    # The licence in the copyright file is LICENSE's permission notice, indented one blank,
+    # its empty lines written " .".
+    with open(path) as copyright_file:
+        text = copyright_file.read()
+    with open(license_path) as license_file:
+        notice = license_file.read().partition("\n\nPermission")[2]
+    if not text.startswith("Format: https://www.debian.org/doc/packaging-manuals/"
+                           "copyright-format/1.0/\n"):
+        raise Failure(f"{path} is not in the machine-readable format:\n{text[:200]}")
+    # The stand-alone licence paragraph, not the Files paragraph's License field.
+    paragraph = text.partition("\n\nLicense: MIT\n")[2].partition("\n\n")[0]
+    shipped = "\n".join("" if line == " ." else line[1:] for line in paragraph.split("\n"))
+    if not notice or shipped != "Permission" + notice.rstrip("\n"):
+        raise Failure(f"{path}'s MIT licence text differs from {license_path}:\n{paragraph}")
+
+
+def check_changelog(path, version, metainfo):
+    # The newest entry is this package, and the release software centres show (AppStream) is
+    # the same one on the same day.
+    with gzip.open(path, "rt") as compressed:
+        text = compressed.read()
+    plain = path.removesuffix(".gz")
+    with open(plain, "w") as changelog:
+        changelog.write(text)
+    fields = {name: run_ok(["dpkg-parsechangelog", "-l", plain, "-S", name]).strip()
+              for name in ("Version", "Date")}
+    if fields["Version"] != version:
+        raise Failure(f"the changelog's newest entry is {fields['Version']!r}, "
+                      f"the package's {version!r}")
+    day = email.utils.parsedate_to_datetime(fields["Date"]).date().isoformat()
+    release = ElementTree.parse(metainfo).find("releases/release")
+    if release is None or (release.get("version"), release.get("date")) != (version, day):
+        found = None if release is None else (release.get("version"), release.get("date"))
+        raise Failure(f"the AppStream metadata's newest release is {found}, "
+                      f"the changelog's ({version!r}, {day!r})")
+
+
+def check_manual_page(path, version):
+    # As a reader would see it; groff's and man's complaints fail the check.
+    env = dict(os.environ, LC_ALL="C.UTF-8", MANWIDTH="80")
+    done = run(["man", "--warnings", "-P", "cat", "-l", path], env=env)
+    page = done.stdout
+    if done.returncode != 0 or done.stderr.strip():
+        raise Failure(f"man -l {path} ({done.returncode}):\n{done.stderr}")
+    wanted = ("NAME", "clubdesk - ", "SYNOPSIS", "--help", "--version", "ENVIRONMENT",
+              "QT_QPA_PLATFORM", "QT_SCALE_FACTOR", "DISPLAY", "WAYLAND_DISPLAY", "EXIT STATUS",
+              f"Clubdesk {version}")
+    missing = [word for word in wanted if word not in page]
+    if missing:
+        raise Failure(f"the manual page lacks {missing}:\n{page}")
+
+
+def check_version_answer(program, version):
+    # Without a display, as on a build machine or over SSH.
+    env = {k: v for k, v in os.environ.items()
+           if not k.startswith("QT_") and k not in ("DISPLAY", "WAYLAND_DISPLAY")}
+    first = run_ok([program, "--version"], env=env).partition("\n")[0]
+    if first != f"clubdesk {version}":
+        raise Failure(f"clubdesk --version says {first!r}, the package is {version!r}")
 
 
 def check_no_build_paths(program):
@@ -214,13 +296,15 @@ def main():
     parser.add_argument("--cpack", required=True)
     parser.add_argument("--config", required=True, help="the build's CPackConfig.cmake")
     parser.add_argument("--app-id", required=True)
+    parser.add_argument("--license", required=True, help="the source tree's LICENSE")
     args = parser.parse_args()
     # A polite stop (SIGTERM) unwinds like a failure, so the X server and the temporary
     # folder are cleaned up; a SIGKILL takes the helpers along through their death signal.
     signal.signal(signal.SIGTERM, lambda *_: sys.exit("FAIL: stopped by SIGTERM"))
 
-    tools = ("dpkg-deb", "dpkg", "dpkg-shlibdeps", "file", "readelf", "desktop-file-validate",
-             "appstreamcli", "Xvfb", "openbox", "xdotool", "wmctrl")
+    tools = ("dpkg-deb", "dpkg", "dpkg-shlibdeps", "dpkg-parsechangelog", "file", "readelf",
+             "lintian", "man", "desktop-file-validate", "appstreamcli", "Xvfb", "openbox",
+             "xdotool", "wmctrl")
     missing = [tool for tool in tools if shutil.which(tool) is None]
     if missing:
         print(f"FAIL: missing tools: {' '.join(missing)}")
@@ -239,8 +323,9 @@ def main():
         root = os.path.join(work, "root")
         deb = step("cpack builds the .deb", build_package, args.cpack, args.config,
                    os.path.join(work, "cpack"))
+        step("lintian finds no error and no warning", check_lintian, deb)
         step("the package holds exactly the expected files", check_contents, deb, args.app_id)
-        depends = step("the control fields and Depends", check_control, deb)
+        depends, version = step("the control fields and Depends", check_control, deb)
         print(f"     Depends: {depends}")
         step("dpkg -x unpacks it", run_ok, ["dpkg", "-x", deb, root])
         step("desktop-file-validate", check_desktop_entry,
@@ -248,7 +333,17 @@ def main():
         step("appstreamcli validate and validate-tree", check_metainfo, root,
              os.path.join(root, f"usr/share/metainfo/{args.app_id}.metainfo.xml"))
         step("icon sizes", check_icon_sizes, root, args.app_id)
+        docs = os.path.join(root, "usr/share/doc/clubdesk")
+        step("the copyright file carries LICENSE", check_copyright,
+             os.path.join(docs, "copyright"), args.license)
+        step("the changelog's newest entry is the package's version and AppStream release",
+             check_changelog, os.path.join(docs, "changelog.gz"), version,
+             os.path.join(root, f"usr/share/metainfo/{args.app_id}.metainfo.xml"))
+        step("man -l renders the manual page without a complaint", check_manual_page,
+             os.path.join(root, "usr/share/man/man1/clubdesk.1.gz"), version)
         program = os.path.join(root, "usr/bin/clubdesk")
+        step("the unpacked program's --version is the package's, with no display",
+             check_version_answer, program, version)
         step("no run path in the program", check_no_build_paths, program)
         step("the unpacked program shows Form1 under Xvfb and ends when it closes",
              launch_and_close, program)

@@ -5,6 +5,7 @@
 #include <QTimer>
 
 #include "platform/fonts.h"
+#include "platform/startup/startup.h"
 #include "windows/Unit1.h"
 #include "windows/forms.h"
 
@@ -28,6 +29,7 @@ class CloseAfterFirstPaint : public QObject {
 }  // namespace
 
 int main(int argc, char* argv[]) {
+  if (const std::optional<int> status = StartBeforeQt(argc, argv)) return *status;
   QApplication application(argc, argv);
   InstallFonts();
   const TClubdeskRun run;

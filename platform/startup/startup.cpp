@@ -1,0 +1,49 @@
+#include "platform/startup/startup.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/startup/startup_plan.h"
+#include "platform/startup/startup_texts.h"
+
+namespace {
+
+std::string_view Variable(const char* name) {
+  const char* value = std::getenv(name);
+  return value ? value : "";
+}
+
+DisplayEnvironment CurrentDisplayEnvironment() {
+  return {.qt_qpa_platform = Variable("QT_QPA_PLATFORM"),
+          .display = Variable("DISPLAY"),
+          .wayland_display = Variable("WAYLAND_DISPLAY")};
+}
+
+// A text that did not reach its reader (a full disk, a closed pipe) must not end in success.
+int Print(std::FILE* stream, std::string_view text) {
+  const bool written = std::fwrite(text.data(), 1, text.size(), stream) == text.size();
+  return written && std::fflush(stream) == 0 ? EXIT_SUCCESS : EXIT_FAILURE;
+}
+
+}  // namespace
+
+std::optional<int> StartBeforeQt(int argc, char** argv) {
+  const std::vector<std::string_view> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
+  const StartupPlan plan = PlanStartup(arguments, CurrentDisplayEnvironment());
+  switch (plan.action) {
+    case StartupAction::kPrintHelp:
+      return Print(stdout, HelpText());
+    case StartupAction::kPrintVersion:
+      return Print(stdout, VersionText());
+    case StartupAction::kNoDisplay:
+      Print(stderr, std::string(NoDisplayMessage()) + '\n');
+      return EXIT_FAILURE;
+    case StartupAction::kRun:
+      break;
+  }
+  if (plan.prefer_x11) setenv("QT_QPA_PLATFORM", "xcb", 1);
+  return std::nullopt;
+}

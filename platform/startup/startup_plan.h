@@ -1,0 +1,34 @@
+// How a run begins, decided from the command line and the environment before Qt is started:
+// Qt ends a run it cannot give a display with an abort and a core dump, and it would start the
+// windows on --help.
+#pragma once
+
+#include <span>
+#include <string_view>
+
+enum class StartupAction {
+  kRun,           // start Qt and show the main window
+  kPrintHelp,     // --help
+  kPrintVersion,  // --version
+  kNoDisplay,     // there is nowhere to show a window
+};
+
+// The variables that decide where the windows go. An empty value counts as unset, as Qt counts
+// it.
+struct DisplayEnvironment {
+  std::string_view qt_qpa_platform = {};
+  std::string_view display = {};
+  std::string_view wayland_display = {};
+};
+
+struct StartupPlan {
+  StartupAction action = StartupAction::kRun;
+  // Run on X through Qt's xcb platform even where Qt would pick Wayland: Wayland gives a program
+  // no say over where its windows go, and the pages and the club selector keep fixed places.
+  bool prefer_x11 = false;
+};
+
+// arguments: the command line without the program's name. Arguments that are not ours stay
+// Qt's, so a platform or an X display named there counts as chosen.
+StartupPlan PlanStartup(std::span<const std::string_view> arguments,
+                        const DisplayEnvironment& environment);

@@ -1,0 +1,120 @@
+#!/usr/bin/python3
+"""Clubdesk where no display can be opened, as in an SSH session or a container.
+
+With DISPLAY, WAYLAND_DISPLAY and every QT_ variable unset, the program must say so in one plain
+line on standard error and end with status 1, not in Qt's abort; --help and --version must answer
+on standard output with status 0. A platform named with -platform or QT_QPA_PLATFORM stays Qt's
+to start, display or none.
+
+Usage: startup_test.py /path/to/clubdesk VERSION
+"""
+
+import os
+import signal
+import subprocess
+import sys
+import tempfile
+
+sys.dont_write_bytecode = True  # the shared module's compiled copy stays out of the source tree
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+
+from xsession import Checks, stop_on_signals
+
+RUN_WAIT = 20  # seconds for an answer that needs no display, on a busy two-core machine
+KEEPS_RUNNING = 3.0  # seconds a run on a chosen platform must last to count as started
+NO_DISPLAY = ("clubdesk: no display found; run it inside a desktop session, or set "
+              "QT_QPA_PLATFORM, for example QT_QPA_PLATFORM=vnc to serve it over VNC")
+
+
+def bare_environment(runtime_dir, **extra):
+    env = {k: v for k, v in os.environ.items()
+           if not k.startswith("QT_") and k not in ("DISPLAY", "WAYLAND_DISPLAY")}
+    env.update(XDG_RUNTIME_DIR=runtime_dir, LC_ALL="C.UTF-8", **extra)
+    return env
+
+
+def run(program, args, env, stdout=subprocess.PIPE):
+    """(status, standard output, standard error); a run that outlives RUN_WAIT is killed."""
+    try:
+        done = subprocess.run([program, *args], env=env, stdin=subprocess.DEVNULL, stdout=stdout,
+                              stderr=subprocess.PIPE, text=True, timeout=RUN_WAIT)
+    except subprocess.TimeoutExpired:
+        return "still running after %d s" % RUN_WAIT, "", ""
+    return done.returncode, done.stdout or "", done.stderr
+
+
+def check_no_display(checks, program, runtime_dir):
+    # Qt counts an empty variable as unset, and so must the program; arguments that are
+    # not ours change nothing.
+    cases = (("nothing set", [], {}),
+             ("empty variables", [], {"DISPLAY": "", "WAYLAND_DISPLAY": "", "QT_QPA_PLATFORM": ""}),
+             ("Qt's arguments that name no display", ["-reverse", "-style", "fusion"], {}))
+    for what, args, extra in cases:
+        status, out, err = run(program, args, bare_environment(runtime_dir, **extra))
+        checks.expect(status == 1 and out == "" and err == NO_DISPLAY + "\n",
+                      f"no display, {what}: one line on standard error and status 1",
+                      f"status {status}, stdout {out!r}, stderr {err!r}")
+
+
+def check_answers(checks, program, version, runtime_dir):
+    env = bare_environment(runtime_dir)
+    status, out, err = run(program, ["--version"], env)
+    checks.expect(status == 0 and out.splitlines()[:1] == [f"clubdesk {version}"] and err == "",
+                  f"--version prints 'clubdesk {version}' first, with no display",
+                  f"status {status}, stdout {out!r}, stderr {err!r}")
+    status, out, err = run(program, ["--help"], env)
+    named = all(word in out for word in ("Usage: clubdesk", "--version", "QT_QPA_PLATFORM",
+                                         "DISPLAY", "WAYLAND_DISPLAY", "QT_SCALE_FACTOR"))
+    checks.expect(status == 0 and out.startswith("Usage: clubdesk") and named and err == "",
+                  "--help prints the usage, the options and the environment, with no display",
+                  f"status {status}, stdout {out!r}, stderr {err!r}")
+    with open("/dev/full", "w") as full:
+        status, _, err = run(program, ["--help"], env, stdout=full)
+    checks.expect(status == 1, "--help into a full device ends with status 1",
+                  f"status {status}, stderr {err!r}")
+
+
+def keeps_running(program, args, env):
+    """None when the run lasts KEEPS_RUNNING seconds, else how it ended and what it said."""
+    with tempfile.TemporaryFile() as err:
+        process = subprocess.Popen([program, *args], env=env, stdin=subprocess.DEVNULL,
+                                   stdout=subprocess.DEVNULL, stderr=err)
+        try:
+            status = process.wait(timeout=KEEPS_RUNNING)
+        except subprocess.TimeoutExpired:
+            return None
+        finally:
+            if process.poll() is None:
+                process.send_signal(signal.SIGKILL)
+                process.wait(timeout=RUN_WAIT)
+        err.seek(0)
+        return f"ended with status {status}: {err.read().decode(errors='replace')!r}"
+
+
+def check_chosen_platforms(checks, program, runtime_dir):
+    cases = (("-platform offscreen", ["-platform", "offscreen"], {}),
+             ("QT_QPA_PLATFORM=offscreen", [], {"QT_QPA_PLATFORM": "offscreen"}))
+    for what, args, extra in cases:
+        ended = keeps_running(program, args, bare_environment(runtime_dir, **extra))
+        checks.expect(ended is None,
+                      f"{what} with no display starts the program, which keeps running", ended)
+
+
+def main(argv):
+    if len(argv) != 3 or not os.access(argv[1], os.X_OK):
+        print(f"usage: {argv[0]} /path/to/clubdesk VERSION", file=sys.stderr)
+        return 2
+    stop_on_signals()
+    program, version = os.path.abspath(argv[1]), argv[2]
+    checks = Checks()
+    with tempfile.TemporaryDirectory(prefix="clubdesk-startup-") as runtime_dir:
+        os.chmod(runtime_dir, 0o700)
+        check_no_display(checks, program, runtime_dir)
+        check_answers(checks, program, version, runtime_dir)
+        check_chosen_platforms(checks, program, runtime_dir)
+    print(f"{checks.passed} passed, {len(checks.failed)} failed")
+    return 1 if checks.failed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))
