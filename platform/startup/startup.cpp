@@ -16,10 +16,10 @@ std::string_view Variable(const char* name) {
   return value ? value : "";
 }
 
-DisplayEnvironment CurrentDisplayEnvironment() {
-  return {.qt_qpa_platform = Variable("QT_QPA_PLATFORM"),
-          .display = Variable("DISPLAY"),
-          .wayland_display = Variable("WAYLAND_DISPLAY")};
+TDisplayEnvironment CurrentDisplayEnvironment() {
+  return {.QtQpaPlatform = Variable("QT_QPA_PLATFORM"),
+          .Display = Variable("DISPLAY"),
+          .WaylandDisplay = Variable("WAYLAND_DISPLAY")};
 }
 
 // A text that did not reach its reader (a full disk, a closed pipe) must not end in success.
@@ -32,18 +32,18 @@ int Print(std::FILE* stream, std::string_view text) {
 
 std::optional<int> StartBeforeQt(int argc, char** argv) {
   const std::vector<std::string_view> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
-  const StartupPlan plan = PlanStartup(arguments, CurrentDisplayEnvironment());
-  switch (plan.action) {
-    case StartupAction::kPrintHelp:
+  const TStartupPlan plan = PlanStartup(arguments, CurrentDisplayEnvironment());
+  switch (plan.Action) {
+    case TStartupAction::PrintHelp:
       return Print(stdout, HelpText());
-    case StartupAction::kPrintVersion:
+    case TStartupAction::PrintVersion:
       return Print(stdout, VersionText());
-    case StartupAction::kNoDisplay:
+    case TStartupAction::NoDisplay:
       Print(stderr, std::string(NoDisplayMessage()) + '\n');
       return EXIT_FAILURE;
-    case StartupAction::kRun:
+    case TStartupAction::Run:
       break;
   }
-  if (plan.prefer_x11) setenv("QT_QPA_PLATFORM", "xcb", 1);
+  if (plan.PreferX11) setenv("QT_QPA_PLATFORM", "xcb", 1);
   return std::nullopt;
 }

@@ -27,36 +27,36 @@ bool TakesValue(std::string_view option) {
   return std::ranges::find(kQtOptionsWithValue, option) != kQtOptionsWithValue.end();
 }
 
-struct CommandLine {
-  std::optional<StartupAction> request;  // the first --help or --version
-  std::string_view platform;             // Qt's -platform; the last one counts, as in Qt
-  std::string_view x_display;            // the xcb platform's -display
+struct TCommandLine {
+  std::optional<TStartupAction> Request;  // the first --help or --version
+  std::string_view Platform;              // Qt's -platform; the last one counts, as in Qt
+  std::string_view XDisplay;              // the xcb platform's -display
 };
 
-CommandLine ReadCommandLine(std::span<const std::string_view> arguments) {
-  CommandLine line;
+TCommandLine ReadCommandLine(std::span<const std::string_view> arguments) {
+  TCommandLine line;
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     const std::string_view argument = arguments[i];
-    if (!line.request && argument == "--help") line.request = StartupAction::kPrintHelp;
-    if (!line.request && argument == "--version") line.request = StartupAction::kPrintVersion;
+    if (!line.Request && argument == "--help") line.Request = TStartupAction::PrintHelp;
+    if (!line.Request && argument == "--version") line.Request = TStartupAction::PrintVersion;
     const std::string_view option = QtOptionName(argument);
     if (!TakesValue(option) || i + 1 == arguments.size()) continue;
     const std::string_view value = arguments[++i];
-    if (option == "platform") line.platform = value;
-    if (option == "display") line.x_display = value;
+    if (option == "platform") line.Platform = value;
+    if (option == "display") line.XDisplay = value;
   }
   return line;
 }
 
 }  // namespace
 
-StartupPlan PlanStartup(std::span<const std::string_view> arguments,
-                        const DisplayEnvironment& environment) {
-  const CommandLine line = ReadCommandLine(arguments);
-  if (line.request) return {.action = *line.request};
+TStartupPlan PlanStartup(std::span<const std::string_view> arguments,
+                         const TDisplayEnvironment& environment) {
+  const TCommandLine line = ReadCommandLine(arguments);
+  if (line.Request) return {.Action = *line.Request};
   // A platform the user names is obeyed as it is, display or none: offscreen and vnc need none.
-  if (!line.platform.empty() || !environment.qt_qpa_platform.empty()) return {};
-  if (!environment.display.empty() || !line.x_display.empty()) return {.prefer_x11 = true};
-  if (!environment.wayland_display.empty()) return {};
-  return {.action = StartupAction::kNoDisplay};
+  if (!line.Platform.empty() || !environment.QtQpaPlatform.empty()) return {};
+  if (!environment.Display.empty() || !line.XDisplay.empty()) return {.PreferX11 = true};
+  if (!environment.WaylandDisplay.empty()) return {};
+  return {.Action = TStartupAction::NoDisplay};
 }

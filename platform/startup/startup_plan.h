@@ -6,29 +6,29 @@
 #include <span>
 #include <string_view>
 
-enum class StartupAction {
-  kRun,           // start Qt and show the main window
-  kPrintHelp,     // --help
-  kPrintVersion,  // --version
-  kNoDisplay,     // there is nowhere to show a window
+enum class TStartupAction {
+  Run,           // start Qt and show the main window
+  PrintHelp,     // --help
+  PrintVersion,  // --version
+  NoDisplay,     // there is nowhere to show a window
 };
 
 // The variables that decide where the windows go. An empty value counts as unset, as Qt counts
 // it.
-struct DisplayEnvironment {
-  std::string_view qt_qpa_platform = {};
-  std::string_view display = {};
-  std::string_view wayland_display = {};
+struct TDisplayEnvironment {
+  std::string_view QtQpaPlatform = {};
+  std::string_view Display = {};
+  std::string_view WaylandDisplay = {};
 };
 
-struct StartupPlan {
-  StartupAction action = StartupAction::kRun;
+struct TStartupPlan {
+  TStartupAction Action = TStartupAction::Run;
   // Run on X through Qt's xcb platform even where Qt would pick Wayland: Wayland gives a program
   // no say over where its windows go, and the pages and the club selector keep fixed places.
-  bool prefer_x11 = false;
+  bool PreferX11 = false;
 };
 
 // arguments: the command line without the program's name. Arguments that are not ours stay
 // Qt's, so a platform or an X display named there counts as chosen.
-StartupPlan PlanStartup(std::span<const std::string_view> arguments,
-                        const DisplayEnvironment& environment);
+TStartupPlan PlanStartup(std::span<const std::string_view> arguments,
+                         const TDisplayEnvironment& environment);

@@ -8,73 +8,73 @@
 
 namespace {
 
-using enum StartupAction;
+using enum TStartupAction;
 
-constexpr DisplayEnvironment kNothing = {};
-constexpr DisplayEnvironment kX = {.display = ":0"};
-constexpr DisplayEnvironment kWayland = {.wayland_display = "wayland-0"};
-constexpr DisplayEnvironment kXAndWayland = {.display = ":0", .wayland_display = "wayland-0"};
+constexpr TDisplayEnvironment kNothing = {};
+constexpr TDisplayEnvironment kX = {.Display = ":0"};
+constexpr TDisplayEnvironment kWayland = {.WaylandDisplay = "wayland-0"};
+constexpr TDisplayEnvironment kXAndWayland = {.Display = ":0", .WaylandDisplay = "wayland-0"};
 
 struct Case {
   const char* what;
   std::initializer_list<std::string_view> arguments;
-  DisplayEnvironment environment;
-  StartupPlan expected;
+  TDisplayEnvironment environment;
+  TStartupPlan expected;
 };
 
 void ExpectPlans(std::initializer_list<Case> cases) {
   for (const Case& c : cases) {
     const std::vector<std::string_view> arguments(c.arguments);
-    const StartupPlan plan = PlanStartup(arguments, c.environment);
-    EXPECT_EQ(plan.action, c.expected.action) << c.what;
-    EXPECT_EQ(plan.prefer_x11, c.expected.prefer_x11) << c.what;
+    const TStartupPlan plan = PlanStartup(arguments, c.environment);
+    EXPECT_EQ(plan.Action, c.expected.Action) << c.what;
+    EXPECT_EQ(plan.PreferX11, c.expected.PreferX11) << c.what;
   }
 }
 
 TEST(PlanStartup, HelpAndVersionNeedNoDisplayAndTheFirstAsked) {
   ExpectPlans({
-      {"--help alone", {"--help"}, kNothing, {kPrintHelp}},
-      {"--version alone", {"--version"}, kNothing, {kPrintVersion}},
-      {"--help with a display", {"--help"}, kX, {kPrintHelp}},
-      {"--help after Qt's options", {"-style", "fusion", "--help"}, kX, {kPrintHelp}},
-      {"--help after a platform", {"-platform", "offscreen", "--help"}, kNothing, {kPrintHelp}},
-      {"the first of the two", {"--version", "--help"}, kNothing, {kPrintVersion}},
-      {"the first of the two, other way", {"--help", "--version"}, kNothing, {kPrintHelp}},
+      {"--help alone", {"--help"}, kNothing, {PrintHelp}},
+      {"--version alone", {"--version"}, kNothing, {PrintVersion}},
+      {"--help with a display", {"--help"}, kX, {PrintHelp}},
+      {"--help after Qt's options", {"-style", "fusion", "--help"}, kX, {PrintHelp}},
+      {"--help after a platform", {"-platform", "offscreen", "--help"}, kNothing, {PrintHelp}},
+      {"the first of the two", {"--version", "--help"}, kNothing, {PrintVersion}},
+      {"the first of the two, other way", {"--help", "--version"}, kNothing, {PrintHelp}},
   });
 }
 
 TEST(PlanStartup, LookalikesAndQtOptionValuesAreNotRequests) {
   ExpectPlans({
-      {"one dash", {"-help"}, kX, {.prefer_x11 = true}},
-      {"with a value", {"--help=all"}, kX, {.prefer_x11 = true}},
-      {"another case", {"--Version"}, kX, {.prefer_x11 = true}},
-      {"a window title", {"-qwindowtitle", "--help"}, kX, {.prefer_x11 = true}},
-      {"an xcb title", {"--title", "--version"}, kNothing, {kNoDisplay}},
-      {"a style", {"-style", "--version"}, kX, {.prefer_x11 = true}},
+      {"one dash", {"-help"}, kX, {.PreferX11 = true}},
+      {"with a value", {"--help=all"}, kX, {.PreferX11 = true}},
+      {"another case", {"--Version"}, kX, {.PreferX11 = true}},
+      {"a window title", {"-qwindowtitle", "--help"}, kX, {.PreferX11 = true}},
+      {"an xcb title", {"--title", "--version"}, kNothing, {NoDisplay}},
+      {"a style", {"-style", "--version"}, kX, {.PreferX11 = true}},
   });
 }
 
 TEST(PlanStartup, RunsOnXWheneverThereIsAnXDisplayAndNoPlatformChosen) {
   ExpectPlans({
-      {"X only", {}, kX, {.prefer_x11 = true}},
-      {"X and Wayland", {}, kXAndWayland, {.prefer_x11 = true}},
+      {"X only", {}, kX, {.PreferX11 = true}},
+      {"X and Wayland", {}, kXAndWayland, {.PreferX11 = true}},
       {"an empty platform is none",
        {},
-       {.qt_qpa_platform = "", .display = ":0"},
-       {.prefer_x11 = true}},
-      {"-display names X", {"-display", ":1"}, kWayland, {.prefer_x11 = true}},
-      {"--display names X", {"--display", ":1"}, kNothing, {.prefer_x11 = true}},
-      {"arguments of no one's", {"tickets.txt", "-x"}, kX, {.prefer_x11 = true}},
+       {.QtQpaPlatform = "", .Display = ":0"},
+       {.PreferX11 = true}},
+      {"-display names X", {"-display", ":1"}, kWayland, {.PreferX11 = true}},
+      {"--display names X", {"--display", ":1"}, kNothing, {.PreferX11 = true}},
+      {"arguments of no one's", {"tickets.txt", "-x"}, kX, {.PreferX11 = true}},
   });
 }
 
 TEST(PlanStartup, LeavesAChosenPlatformAndWaylandAloneToQt) {
   ExpectPlans({
       {"Wayland only", {}, kWayland, {}},
-      {"offscreen, no display", {}, {.qt_qpa_platform = "offscreen"}, {}},
-      {"vnc, no display", {}, {.qt_qpa_platform = "vnc:port=5901"}, {}},
-      {"wayland chosen beside X", {}, {.qt_qpa_platform = "wayland", .display = ":0"}, {}},
-      {"xcb chosen, no display", {}, {.qt_qpa_platform = "xcb"}, {}},
+      {"offscreen, no display", {}, {.QtQpaPlatform = "offscreen"}, {}},
+      {"vnc, no display", {}, {.QtQpaPlatform = "vnc:port=5901"}, {}},
+      {"wayland chosen beside X", {}, {.QtQpaPlatform = "wayland", .Display = ":0"}, {}},
+      {"xcb chosen, no display", {}, {.QtQpaPlatform = "xcb"}, {}},
       {"-platform, no display", {"-platform", "offscreen"}, kNothing, {}},
       {"--platform beside X", {"--platform", "wayland"}, kXAndWayland, {}},
       {"the last -platform", {"-platform", "", "-platform", "vnc"}, kNothing, {}},
@@ -83,16 +83,13 @@ TEST(PlanStartup, LeavesAChosenPlatformAndWaylandAloneToQt) {
 
 TEST(PlanStartup, NoDisplayWhenNothingNamesOne) {
   ExpectPlans({
-      {"empty environment", {}, kNothing, {kNoDisplay}},
-      {"empty values",
-       {},
-       {.qt_qpa_platform = "", .display = "", .wayland_display = ""},
-       {kNoDisplay}},
-      {"-platform without its value", {"-platform"}, kNothing, {kNoDisplay}},
-      {"-display without its value", {"-display"}, kNothing, {kNoDisplay}},
-      {"an empty -platform", {"-platform", ""}, kNothing, {kNoDisplay}},
-      {"an empty -display", {"-display", ""}, kNothing, {kNoDisplay}},
-      {"other arguments", {"-reverse", "tickets.txt"}, kNothing, {kNoDisplay}},
+      {"empty environment", {}, kNothing, {NoDisplay}},
+      {"empty values", {}, {.QtQpaPlatform = "", .Display = "", .WaylandDisplay = ""}, {NoDisplay}},
+      {"-platform without its value", {"-platform"}, kNothing, {NoDisplay}},
+      {"-display without its value", {"-display"}, kNothing, {NoDisplay}},
+      {"an empty -platform", {"-platform", ""}, kNothing, {NoDisplay}},
+      {"an empty -display", {"-display", ""}, kNothing, {NoDisplay}},
+      {"other arguments", {"-reverse", "tickets.txt"}, kNothing, {NoDisplay}},
   });
 }
 
