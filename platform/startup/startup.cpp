@@ -1,5 +1,7 @@
 #include "platform/startup/startup.h"
 
+#include <xcb/xcb.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -22,6 +24,15 @@ TDisplayEnvironment CurrentDisplayEnvironment() {
           .WaylandDisplay = Variable("WAYLAND_DISPLAY")};
 }
 
+// An X display that is named but does not answer (a session's leftover DISPLAY) is no display:
+// Qt would abort on it.
+bool XServerAnswers(std::string_view display) {
+  xcb_connection_t* connection = xcb_connect(std::string(display).c_str(), nullptr);
+  const bool answers = xcb_connection_has_error(connection) == 0;
+  xcb_disconnect(connection);
+  return answers;
+}
+
 // A text that did not reach its reader (a full disk, a closed pipe) must not end in success.
 int Print(std::FILE* stream, std::string_view text) {
   const bool written = std::fwrite(text.data(), 1, text.size(), stream) == text.size();
@@ -32,7 +43,10 @@ int Print(std::FILE* stream, std::string_view text) {
 
 std::optional<int> StartBeforeQt(int argc, char** argv) {
   const std::vector<std::string_view> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
-  const TStartupPlan plan = PlanStartup(arguments, CurrentDisplayEnvironment());
+  TStartupPlan plan = PlanStartup(arguments, CurrentDisplayEnvironment());
+  const bool xAnswers = !plan.PreferX11 || XServerAnswers(plan.XDisplay);
+  // Without X, a Wayland display is Qt's to use.
+  if (!xAnswers && Variable("WAYLAND_DISPLAY").empty()) plan.Action = TStartupAction::NoDisplay;
   switch (plan.Action) {
     case TStartupAction::PrintHelp:
       return Print(stdout, HelpText());
@@ -44,6 +58,6 @@ std::optional<int> StartBeforeQt(int argc, char** argv) {
     case TStartupAction::Run:
       break;
   }
-  if (plan.PreferX11) setenv("QT_QPA_PLATFORM", "xcb", 1);
+  if (plan.PreferX11 && xAnswers) setenv("QT_QPA_PLATFORM", "xcb", 1);
   return std::nullopt;
 }

@@ -56,7 +56,8 @@ TStartupPlan PlanStartup(std::span<const std::string_view> arguments,
   if (line.Request) return {.Action = *line.Request};
   // A platform the user names is obeyed as it is, display or none: offscreen and vnc need none.
   if (!line.Platform.empty() || !environment.QtQpaPlatform.empty()) return {};
-  if (!environment.Display.empty() || !line.XDisplay.empty()) return {.PreferX11 = true};
+  if (!line.XDisplay.empty()) return {.PreferX11 = true, .XDisplay = line.XDisplay};
+  if (!environment.Display.empty()) return {.PreferX11 = true, .XDisplay = environment.Display};
   if (!environment.WaylandDisplay.empty()) return {};
   return {.Action = TStartupAction::NoDisplay};
 }

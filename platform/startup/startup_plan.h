@@ -26,6 +26,8 @@ struct TStartupPlan {
   // Run on X through Qt's xcb platform even where Qt would pick Wayland: Wayland gives a program
   // no say over where its windows go, and the pages and the club selector keep fixed places.
   bool PreferX11 = false;
+  // The X display to run on where X is preferred: -display's, else DISPLAY's.
+  std::string_view XDisplay = {};
 };
 
 // arguments: the command line without the program's name. Arguments that are not ours stay

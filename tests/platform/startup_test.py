@@ -48,7 +48,10 @@ def check_no_display(checks, program, runtime_dir):
     # not ours change nothing.
     cases = (("nothing set", [], {}),
              ("empty variables", [], {"DISPLAY": "", "WAYLAND_DISPLAY": "", "QT_QPA_PLATFORM": ""}),
-             ("Qt's arguments that name no display", ["-reverse", "-style", "fusion"], {}))
+             ("Qt's arguments that name no display", ["-reverse", "-style", "fusion"], {}),
+             # a leftover DISPLAY, as in an SSH session whose forwarding has ended
+             ("an X display that does not answer", [], {"DISPLAY": ":65001"}),
+             ("-display naming one that does not answer", ["-display", ":65001"], {}))
     for what, args, extra in cases:
         status, out, err = run(program, args, bare_environment(runtime_dir, **extra))
         checks.expect(status == 1 and out == "" and err == NO_DISPLAY + "\n",
