@@ -1,6 +1,8 @@
 #include "platform/form.h"
 
 #include "platform/accessible.h"
+#include "platform/context_menu.h"
+#include "platform/menu_bar_key.h"
 
 TForm::TForm(const QString& caption, QRect client, TFrame frame) : QWidget(nullptr, Qt::Window) {
   static const bool readable = (QAccessible::installFactory(FormAccessible), true);
@@ -26,6 +28,10 @@ void TForm::EnsureControls() {
 void TForm::setVisible(bool visible) {
   if (visible) EnsureControls();
   QWidget::setVisible(visible);
+  if (!visible) return;
+  // Only now is there a native window, and it may be a new one.
+  FollowContextMenuRules(this);
+  AddMenuBarKey(this);
 }
 
 void TForm::SetShown(bool shown) {
