@@ -32,6 +32,16 @@ std::string Describe(const ExpectedBox& box) {
          (box.question ? " (question)" : "");
 }
 
+// The text field the widget's point lies in, if any: the widget itself or a control in it.
+QWidget* TextFieldAt(QWidget* widget, QPoint at) {
+  QWidget* part = widget->childAt(at) ? widget->childAt(at) : widget;
+  for (; part; part = part->parentWidget()) {
+    if (qobject_cast<QLineEdit*>(part) || qobject_cast<QPlainTextEdit*>(part)) return part;
+    if (part == widget) break;
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 RandomUser::RandomUser(std::uint64_t seed, long events, int stallSeconds)
@@ -388,9 +398,10 @@ void RandomUser::RightClickWhereNoMenuBelongs() {
   QWidget* target = targets[Below(static_cast<int>(targets.size()))];
   log_.Append(" on " + target->window()->objectName().toStdString() + "." +
               target->objectName().toStdString());
-  QMenu* menu = user::RightClick(target, target->rect().center());
-  if (qobject_cast<QLineEdit*>(target) || qobject_cast<QPlainTextEdit*>(target)) {
-    ExpectEditMenu(menu, target);
+  const QPoint at = target->rect().center();
+  QMenu* menu = user::RightClick(target, at);
+  if (QWidget* field = TextFieldAt(target, at)) {
+    ExpectEditMenu(menu, field);
   } else {
     ExpectNoMenu(menu);
   }
