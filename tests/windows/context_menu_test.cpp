@@ -188,6 +188,10 @@ TEST_P(ControlsAndContextMenus, RightClickShiftF10AndMenuKey) {
   const Row& row = GetParam();
   const Target target = row.open();
   QWidget* window = target.widget->window();
+  // The keys go to the active window; a window system may make it active only a moment later.
+  const auto active = [window] { return QApplication::activeWindow() == window; };
+  window->activateWindow();
+  ASSERT_TRUE(QTest::qWaitFor(active, 2000));
   QWidget* taker = FocusTaker(target.widget);
   if (target.focusBefore) target.focusBefore->setFocus();
   QWidget* before = window->focusWidget();
@@ -205,8 +209,7 @@ TEST_P(ControlsAndContextMenus, RightClickShiftF10AndMenuKey) {
   if (!taker) return;
 
   taker->setFocus();
-  window->activateWindow();
-  ASSERT_TRUE(QTest::qWaitFor([window] { return QApplication::activeWindow() == window; }, 2000));
+  ASSERT_TRUE(QTest::qWaitFor(active, 2000));
   const std::string focusedPicked = Picked();
   const struct {
     const char* name;
