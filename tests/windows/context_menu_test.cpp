@@ -82,7 +82,7 @@ const Row kRows[] = {
     {"TicketListRow",
      [] {
        ShowBill();
-       return Target{Form11->ListBox1->viewport(), {20, 6}};
+       return Target{Form11->ListBox1->viewport(), {20, 6}};  // on the ticket's row
      },
      Focus::Stays, "no menu"},
     {"BillCopy",
