@@ -21,6 +21,24 @@ Control* Place(Control* control, const char* name, QRect place) {
   return control;
 }
 
+// Whether a control the widget lies in opens a menu of the program's.
+bool UnderProgramMenu(const QWidget* widget) {
+  for (const QWidget* outer = widget->parentWidget(); outer; outer = outer->parentWidget()) {
+    const Qt::ContextMenuPolicy policy = outer->contextMenuPolicy();
+    if (policy == Qt::CustomContextMenu || policy == Qt::ActionsContextMenu) return true;
+    if (outer->isWindow()) break;
+  }
+  return false;
+}
+
+// A text field keeps Qt's edit menu, unless a menu of the program's opens over it.
+template <typename Field>
+Field* PlaceField(Field* field, const char* name, QRect place) {
+  Place(field, name, place);
+  if (!UnderProgramMenu(field)) field->setContextMenuPolicy(Qt::DefaultContextMenu);
+  return field;
+}
+
 }  // namespace
 
 QPushButton* NewButton(QWidget* parent, const char* name, const QString& caption, QRect place) {
@@ -37,13 +55,13 @@ QLabel* NewLabel(QWidget* parent, const char* name, const QString& caption, QPoi
 }
 
 QLineEdit* NewEdit(QWidget* parent, const char* name, QRect place) {
-  auto* edit = Place(new QLineEdit(parent), name, place);
+  auto* edit = PlaceField(new QLineEdit(parent), name, place);
   edit->setMaxLength(std::numeric_limits<int>::max());
   return edit;
 }
 
 QPlainTextEdit* NewMemo(QWidget* parent, const char* name, QRect place) {
-  auto* memo = Place(new QPlainTextEdit(parent), name, place);
+  auto* memo = PlaceField(new QPlainTextEdit(parent), name, place);
   memo->setLineWrapMode(QPlainTextEdit::WidgetWidth);
   memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

@@ -1,6 +1,8 @@
 // The standard controls, made as the program's windows expect them: at a fixed place, with the
 // keyboard behaviour of the original platform, and with no context menu of their own (a right
-// click reaches the window's menu instead).
+// click reaches the window's menu instead). Text fields and views are the exception: they keep
+// Qt's edit menu unless, when they are made, a control they lie in already opens a menu of the
+// program's.
 #pragma once
 
 #include <QFrame>

@@ -1,6 +1,8 @@
 #include "platform/form.h"
 
 #include "platform/accessible.h"
+#include "platform/context_menu.h"
+#include "platform/menu_bar_key.h"
 #include "platform/window_manager.h"
 
 TForm::TForm(const QString& caption, QRect client, TFrame frame)
@@ -30,6 +32,10 @@ void TForm::setVisible(bool visible) {
   // The main window is the program's one entry in the desktop's lists of windows.
   if (visible && !isVisible() && frame_ == TFrame::Borderless) KeepOffTaskbar(this);
   QWidget::setVisible(visible);
+  if (!visible) return;
+  // Only now is there a native window, and it may be a new one.
+  FollowContextMenuRules(this);
+  AddMenuBarKey(this);
 }
 
 void TForm::SetShown(bool shown) {

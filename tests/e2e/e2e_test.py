@@ -234,11 +234,22 @@ class Clubdesk:
 
     def choose(self, menu, item, items):
         """Opens a menu of the menu bar and clicks one of its items."""
+        popup, found = self.open_menu(lambda: self.click_menu_bar(menu), f"menu \"{menu}\"",
+                                      items)
+        px, _, pw, _ = self.desktop.client_rect(popup)
+        self.desktop.click(px + pw // 3, sum(found[items.index(item)]) // 2)
+        wait_until(f"menu \"{menu}\" to close", lambda: popup not in self._app_windows())
+
+    def open_menu(self, act, what, items):
+        """Does act, which opens one menu of the program showing items; returns the menu's
+        window and the vertical spans of its rows on screen."""
         before = set(self._app_windows())
-        self.click_menu_bar(menu)
-        popup = wait_until(f"menu \"{menu}\" to open",
-                           lambda: self.alive() and (set(self._app_windows()) - before))
-        popup = popup.pop()
+        act()
+        opened = wait_until(f"{what} to open",
+                            lambda: self.alive() and (set(self._app_windows()) - before))
+        if len(opened) != 1:
+            raise Failure(f"{what} opened {len(opened)} windows")
+        popup = opened.pop()
         px, py, pw, ph = self.desktop.client_rect(popup)
 
         def rows():
@@ -247,11 +258,7 @@ class Clubdesk:
             found = text_runs(ink, py + 1, py + ph - 1, gap=3)
             return found if len(found) == len(items) else None
 
-        found = wait_until(f"menu \"{menu}\" to show {len(items)} items", rows)
-        y = sum(found[items.index(item)]) // 2
-        self.desktop.click(px + pw // 3, y)
-        wait_until(f"menu \"{menu}\" to close",
-                   lambda: popup not in self._app_windows())
+        return popup, wait_until(f"{what} to show {len(items)} items", rows)
 
     def _app_windows(self):
         return [int(w) for w in self.desktop.run("xdotool", "search", "--onlyvisible",
@@ -491,6 +498,38 @@ def exit_run(checks, desktop, binary):
                   "with code 0", app.exit_detail(code))
 
 
+def keyboard_run(checks, desktop, binary):
+    """The menus from the keyboard, as on the desktops' own programs: F10 takes the menu bar as
+    Alt does, Shift+F10 and the Menu key open the focused control's context menu."""
+    app = Clubdesk(desktop, binary)
+    app.learn_client_area()
+    wait_until("Form1 to take the keyboard", lambda: desktop.active_window() == app.form1)
+    cases = ((["F10", "Down"], START_MENU_ITEMS, 2, "F10 then Down opens the menu \"начало\""),
+             (["shift+F10"], ["изход"], 1, "Shift+F10 in the club list opens \"изход\""),
+             (["Menu"], ["изход"], 1, "the Menu key in the club list opens \"изход\""))
+    for keys, items, escapes, what in cases:
+        try:
+            popup, failure = app.open_menu(lambda: [desktop.key(k) for k in keys], what, items)[0], ""
+        except Failure as why:
+            popup, failure = None, str(why)
+        if not checks.expect(popup is not None, what, failure):
+            continue
+        for _ in range(escapes):
+            desktop.key("Escape")
+        wait_until(f"the menu to close after Escape ({what})",
+                   lambda: popup not in app._app_windows())
+    # Leaving with the keyboard alone: F10, along the bar to "Изход", Enter, and Yes.
+    desktop.key("F10")
+    for _ in MENU_BAR_ITEMS[1:]:
+        desktop.key("Right")
+    desktop.key("Return")
+    wait_dialog(desktop, app)
+    desktop.key("Return")
+    code = app.wait_exit()
+    checks.expect(code == 0, "F10, Right to \"Изход\", Enter and Enter end the program with code 0",
+                  app.exit_detail(code))
+
+
 def save_screen(desktop, name):
     """Keeps what the screen showed, in the working directory, for whoever reads the failure."""
     try:
@@ -504,7 +543,7 @@ def save_screen(desktop, name):
 def run_scenarios(checks, desktop, binary):
     desktop.start()
     x_and_window_manager = len(desktop.processes)
-    for scenario in (main_run, close_run, exit_run):
+    for scenario in (main_run, close_run, exit_run, keyboard_run):
         failed_before = len(checks.failed)
         try:
             scenario(checks, desktop, binary)

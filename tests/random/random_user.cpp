@@ -1,6 +1,7 @@
 #include "random_user.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <chrono>
 
 #include "agreement_checks.h"
@@ -29,6 +30,16 @@ int MatchPageIndex(TPage page) {
 std::string Describe(const ExpectedBox& box) {
   return Brief(box.text) + (box.errorIcon ? " with the error icon" : "") +
          (box.question ? " (question)" : "");
+}
+
+// The text field the widget's point lies in, if any: the widget itself or a control in it.
+QWidget* TextFieldAt(QWidget* widget, QPoint at) {
+  QWidget* part = widget->childAt(at) ? widget->childAt(at) : widget;
+  for (; part; part = part->parentWidget()) {
+    if (qobject_cast<QLineEdit*>(part) || qobject_cast<QPlainTextEdit*>(part)) return part;
+    if (part == widget) break;
+  }
+  return nullptr;
 }
 
 }  // namespace
@@ -372,7 +383,8 @@ void RandomUser::RightClickOnRegistrationMargin() {
   ExpectNoMenu(user::RightClick(Form10, at));
 }
 
-// Match pages, the bill and the selector have no context menu, and their controls none either.
+// Match pages, the bill and the selector have no menu of the program's; their text fields show
+// Qt's own edit menu.
 void RandomUser::RightClickWhereNoMenuBelongs() {
   std::vector<QWidget*> targets;
   if (TMatchPageForm* page = MatchPageIndex(model_.page) >= 0 ? ShownMatchPage() : nullptr) {
@@ -386,7 +398,13 @@ void RandomUser::RightClickWhereNoMenuBelongs() {
   QWidget* target = targets[Below(static_cast<int>(targets.size()))];
   log_.Append(" on " + target->window()->objectName().toStdString() + "." +
               target->objectName().toStdString());
-  ExpectNoMenu(user::RightClick(target, target->rect().center()));
+  const QPoint at = target->rect().center();
+  QMenu* menu = user::RightClick(target, at);
+  if (QWidget* field = TextFieldAt(target, at)) {
+    ExpectEditMenu(menu, field);
+  } else {
+    ExpectNoMenu(menu);
+  }
 }
 
 // A click that moves only the focus or the list's selection: nothing the state holds.
@@ -408,6 +426,15 @@ void RandomUser::ClickAnyField() {
       field->objectName().isEmpty() ? field->parentWidget()->objectName() : field->objectName();
   log_.Append(" " + name.toStdString());
   user::Click(field, AnyPointIn(field));
+}
+
+void RandomUser::ExpectEditMenu(QMenu* menu, QWidget* field) {
+  if (!menu) return Fail("no edit menu opened on " + field->objectName().toStdString());
+  // Qt's edit menu is made by the field, or by its viewport.
+  QWidget* maker = menu->parentWidget();
+  const std::string name = menu->objectName().toStdString();
+  menu->close();
+  if (maker != field && !field->isAncestorOf(maker)) Fail("not the field's edit menu: " + name);
 }
 
 void RandomUser::ExpectNoMenu(QMenu* menu) {

@@ -59,6 +59,7 @@ class RandomUser {
   void RightClickWhereNoMenuBelongs();
   void ClickAnyField();
   void ExpectNoMenu(QMenu* menu);
+  void ExpectEditMenu(QMenu* menu, QWidget* field);
   // Replaces the field's text by typing or pasting, as the user happens to; returns the text.
   QString Enter(QWidget* field, QString text);
   void ExpectBox(const std::optional<ExpectedBox>& box);

@@ -30,7 +30,7 @@ const char* KindName(Kind kind) {
       {Kind::TypeTotal, "edit the total"},
       {Kind::TypeBillCopy, "edit the bill's copy"},
       {Kind::PickClub, "pick selector item"},
-      {Kind::RightClickNoMenu, "right click where no menu belongs"},
+      {Kind::RightClickNoMenu, "right click where no menu of the program's belongs"},
       {Kind::ClosePageRequest, "close request on the page"},
       {Kind::CloseSelectorRequest, "close request on the selector"},
   };

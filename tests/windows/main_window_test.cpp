@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QTest>
+#include <QWindow>
 #include <functional>
 
 #include "core/messages.h"
@@ -125,6 +126,32 @@ TEST_F(MainWindow, ContextMenuOpensAnywhereInTheClientAreaAndAsksToExit) {
   }
   EXPECT_EQ(Form1->focusWidget(), Form1->Memos[0]) << "a right click focuses the view";
   EXPECT_EQ(ShownWindows(), (QStringList{"Form1", "Form12"}));
+}
+
+// F10 does what Alt pressed alone does: the first menu is highlighted, not opened.
+TEST_F(MainWindow, F10ActivatesTheMenuBarForTheArrowKeys) {
+  Form1->activateWindow();
+  ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activeWindow() == Form1; }, 2000));
+  QWindow* window = Form1->windowHandle();
+  QMenuBar* bar = Form1->MainMenu1;
+  auto* first = Form1->findChild<QMenu*>("N1");
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round == 0 ? "left with F10" : "left with Escape");
+    QTest::keyClick(window, Qt::Key_F10);
+    EXPECT_EQ(bar->activeAction(), first->menuAction());
+    EXPECT_TRUE(bar->hasFocus());
+    EXPECT_FALSE(first->isVisible());
+    if (round == 1) {
+      QTest::keyClick(window, Qt::Key_Down);
+      EXPECT_TRUE(QTest::qWaitFor([first] { return first->isVisible(); }, 2000));
+      QTest::keyClick(window, Qt::Key_Escape);  // closes the menu, still on the bar
+      EXPECT_TRUE(QTest::qWaitFor([first] { return !first->isVisible(); }, 2000));
+      EXPECT_EQ(bar->activeAction(), first->menuAction());
+    }
+    QTest::keyClick(window, round == 0 ? Qt::Key_F10 : Qt::Key_Escape);
+    EXPECT_EQ(bar->activeAction(), nullptr);
+    EXPECT_EQ(Form1->focusWidget(), Form1->ListBox2) << "the focus is back where it was";
+  }
 }
 
 TEST_F(MainWindow, ClosingTheMainWindowEndsWithoutAsking) {
