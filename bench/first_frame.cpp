@@ -12,7 +12,8 @@
 // again. Then the program's peak resident set is read and the program killed, so neither its
 // exit nor its kill is timed.
 //
-// Prints one line: frame_ms=… map_ms=… hwm_kib=… maxrss_kib=… window=WxH
+// Prints one line: frame_ms=… map_ms=… cpu_ms=… hwm_kib=… maxrss_kib=… window=WxH, where cpu_ms
+// is the time the program spent on a processor up to its first frame, all threads together.
 #include <signal.h>
 #include <spawn.h>
 #include <sys/resource.h>
@@ -21,6 +22,8 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -86,6 +89,18 @@ long PeakKiB(pid_t pid) {
   return kib;
 }
 
+// The time the process has spent on a processor so far, all its threads together, in ms.
+double CpuMs(pid_t pid) {
+  const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
+  double ns = 0;
+  for (const auto& task : std::filesystem::directory_iterator(tasks)) {
+    std::ifstream schedstat(task.path() / "schedstat");
+    double taskNs = 0;
+    if (schedstat >> taskNs) ns += taskNs;
+  }
+  return ns / 1e6;
+}
+
 // Kills the program and reaps it; its peak resident set as the kernel kept it, in KiB.
 long KillAndReap(pid_t pid) {
   kill(pid, SIGKILL);
@@ -124,11 +139,13 @@ int main(int argc, char* argv[]) {
     Fail(watch.Why());
   }
   const long hwm = PeakKiB(pid);
+  const double cpu = CpuMs(pid);
   const long maxrss = KillAndReap(pid);
   const auto ms = [start](TClock::time_point at) {
     return std::chrono::duration<double, std::milli>(at - start).count();
   };
-  std::printf("frame_ms=%.3f map_ms=%.3f hwm_kib=%ld maxrss_kib=%ld window=%dx%d\n",
-              ms(frame->DrawnAt), ms(frame->MappedAt), hwm, maxrss, frame->Width, frame->Height);
+  std::printf("frame_ms=%.3f map_ms=%.3f cpu_ms=%.3f hwm_kib=%ld maxrss_kib=%ld window=%dx%d\n",
+              ms(frame->DrawnAt), ms(frame->MappedAt), cpu, hwm, maxrss, frame->Width,
+              frame->Height);
   return 0;
 }

@@ -45,10 +45,11 @@ RUN_TIMEOUT_SECONDS = 30
 SETTLE_SECONDS = 0.1
 
 # The programs, and where each frame's text lies in its window (x, y, width, height): the first
-# frame must show it. Clubdesk's is the club list's first rows.
+# frame must show it. The one-button window's is its caption; Clubdesk's the club list's first
+# rows.
 BARE, BUTTON, CLUBDESK = "bare window", "one button", "Clubdesk"
-PROGRAMS = (BARE, BUTTON, CLUBDESK)
-TEXT_AT = {BARE: None, BUTTON: (20, 66, 130, 20), CLUBDESK: (60, 50, 150, 40)}
+BUTTON_TEXT = (410, 303, 140, 19)
+CLUB_LIST_TEXT = (60, 50, 150, 40)
 
 
 class BenchError(Exception):
@@ -64,40 +65,51 @@ def install(build_dir, prefix):
     return os.path.join(prefix, "bin", "clubdesk")
 
 
-def run_once(watcher, program, text_at, env):
+class Program:
+    """A program to time: its command line, and where its first frame shows text."""
+
+    def __init__(self, name, argv, text_at=None):
+        self.name, self.argv, self.text_at = name, argv, text_at
+
+
+def run_once(watcher, program, env):
     """One start-up; returns its figures as a dict of floats."""
     argv = [watcher, "--timeout", str(RUN_TIMEOUT_SECONDS)]
-    if text_at:
-        argv += ["--dark", ",".join(map(str, text_at))]
+    if program.text_at:
+        argv += ["--dark", ",".join(map(str, program.text_at))]
     try:
-        done = subprocess.run(argv + ["--", program], env=env, capture_output=True, text=True,
-                              timeout=RUN_TIMEOUT_SECONDS + 10, stdin=subprocess.DEVNULL)
+        done = subprocess.run(argv + ["--", *program.argv], env=env, capture_output=True,
+                              text=True, timeout=RUN_TIMEOUT_SECONDS + 10,
+                              stdin=subprocess.DEVNULL)
     except subprocess.TimeoutExpired:
-        raise BenchError(f"{program} was not timed within {RUN_TIMEOUT_SECONDS + 10} s") from None
+        raise BenchError(f"{program.name} was not timed within {RUN_TIMEOUT_SECONDS + 10} s") \
+            from None
     if done.returncode != 0:
-        raise BenchError(f"timing {program} failed: {done.stderr.strip()[-500:]}")
+        raise BenchError(f"timing {program.name} failed: {done.stderr.strip()[-500:]}")
     figures = dict(pair.split("=", 1) for pair in done.stdout.split())
-    return {key: float(figures[key]) for key in ("frame_ms", "map_ms", "hwm_kib")}
+    return {key: float(figures[key]) for key in ("frame_ms", "map_ms", "cpu_ms", "hwm_kib")}
 
 
 def measure(watcher, programs, env, runs):
-    """Medians per program over runs turns, the order reversed every other turn."""
-    names = list(programs)
-    samples = {name: [] for name in names}
-    for name in names:  # warm-up: libraries paged in, font caches filled
-        run_once(watcher, programs[name], TEXT_AT[name], env)
+    """Medians per program name over runs turns, the order reversed every other turn."""
+    samples = {p.name: [] for p in programs}
+    for program in programs:  # warm-up: libraries paged in, font caches filled
+        run_once(watcher, program, env)
     for turn in range(runs):
-        for name in names if turn % 2 == 0 else reversed(names):
-            samples[name].append(run_once(watcher, programs[name], TEXT_AT[name], env))
+        for program in programs if turn % 2 == 0 else reversed(programs):
+            samples[program.name].append(run_once(watcher, program, env))
             time.sleep(SETTLE_SECONDS)
-    return {name: {key: statistics.median(s[key] for s in samples[name])
-                   for key in samples[name][0]} for name in names}
+    return {name: {key: statistics.median(s[key] for s in taken) for key in taken[0]}
+            for name, taken in samples.items()}
 
 
 def measure_session(watcher, programs, wm, runs):
+    """Medians per program in a private X session under the window manager wm (or "none")."""
     desktop = xsession.XSession("clubdesk-bench-")
     try:
         desktop.start_x(1280, 1024, "-br")
+        # A desktop session has its bus; without one, each program would try to start one.
+        desktop.start_session_bus()
         if wm != "none":
             desktop.start_window_manager(wm)
         return measure(watcher, programs, desktop.env, runs)
@@ -113,9 +125,9 @@ def run_all(build_dir, args):
         raise BenchError("Xvfb is not installed")
     bench_bin = os.path.join(build_dir, "bench")
     with tempfile.TemporaryDirectory(prefix="clubdesk-install-") as prefix:
-        programs = {BARE: os.path.join(bench_bin, "bench_startup_bare"),
-                    BUTTON: os.path.join(bench_bin, "bench_startup_button"),
-                    CLUBDESK: install(build_dir, prefix)}
+        programs = [Program(BARE, [os.path.join(bench_bin, "bench_startup_bare")]),
+                    Program(BUTTON, [os.path.join(bench_bin, "bench_startup_button")], BUTTON_TEXT),
+                    Program(CLUBDESK, [install(build_dir, prefix)], CLUB_LIST_TEXT)]
         watcher = os.path.join(bench_bin, "bench_first_frame")
         sessions = {}
         for wm in args.wm:
@@ -152,15 +164,15 @@ def verdict(ratio, target):
 
 def print_table(result, out=sys.stdout):
     print(f"start-up, exec to first frame, medians of {result['runs']} runs each, ABC CBA", file=out)
-    print(f"{'session':<26}{'program':<13}{'mapped':>9}{'1st frame':>11}{'vs bare':>9}"
-          f"{'vs button':>11}{'peak mem':>11}{'vs button':>11}", file=out)
+    print(f"{'program':<13}{'mapped':>9}{'1st frame':>11}{'vs bare':>9}{'vs button':>11}"
+          f"{'CPU':>10}{'peak mem':>11}{'vs button':>11}", file=out)
     for wm, medians in result["sessions"].items():
+        print(session_name(wm), file=out)
         bare, button = medians[BARE], medians[BUTTON]
-        for name in PROGRAMS:
-            m = medians[name]
-            print(f"{session_name(wm):<26}{name:<13}{m['map_ms']:>6.1f} ms{m['frame_ms']:>8.1f} ms"
+        for name, m in medians.items():
+            print(f"{name:<13}{m['map_ms']:>6.1f} ms{m['frame_ms']:>8.1f} ms"
                   f"{m['frame_ms'] / bare['frame_ms']:>8.2f}x"
-                  f"{m['frame_ms'] / button['frame_ms']:>10.2f}x"
+                  f"{m['frame_ms'] / button['frame_ms']:>10.2f}x{m['cpu_ms']:>7.1f} ms"
                   f"{m['hwm_kib'] / 1024:>7.1f} MiB{m['hwm_kib'] / button['hwm_kib']:>10.2f}x",
                   file=out)
         time_ratio, memory_ratio = ratios(medians)

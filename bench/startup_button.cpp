@@ -9,7 +9,7 @@ int main(int argc, char* argv[]) {
   QWidget window;
   window.resize(783, 577);
   auto* button = new QPushButton("Купи билет", &window);
-  button->setGeometry(8, 64, 161, 25);
+  button->setGeometry(400, 300, 161, 25);
   window.show();
   return QApplication::exec();
 }
