@@ -1,7 +1,7 @@
 // Times a program's start-up from outside, as its user sees it: from the exec until its window
 // is mapped and its first frame has reached the X server, never the program's exit.
 //
-//   bench_first_frame [--dark X,Y,W,H] [--timeout SECONDS] -- PROGRAM [ARGUMENTS...]
+//   bench_first_frame [--dark X,Y,W,H] [--smaps FILE] [--timeout SECONDS] -- PROGRAM [ARGS...]
 //
 // The program runs on $DISPLAY. Its first frame is there once everything drawn into its mapped
 // top-level window since the map covers the whole window (the X server's Damage extension
@@ -10,7 +10,7 @@
 // -br, so that what was never drawn reads black) and, in the part of the window that --dark
 // names, a dark pixel of its text. A window covered with anything else waits to be covered
 // again. Then the program's peak resident set is read and the program killed, so neither its
-// exit nor its kill is timed.
+// exit nor its kill is timed. --smaps copies the program's /proc/PID/smaps of that moment to FILE.
 //
 // Prints one line: frame_ms=… map_ms=… cpu_ms=… hwm_kib=… maxrss_kib=… window=WxH, where cpu_ms
 // is the time the program spent on a processor up to its first frame, all threads together.
@@ -41,6 +41,7 @@ namespace {
 
 struct TOptions {
   std::optional<TRect> Dark;
+  std::string SmapsCopy;  // where /proc/PID/smaps goes at the first frame, if anywhere
   double TimeoutSeconds = 30;
   std::vector<char*> Program;  // argv, ending in nullptr
 };
@@ -62,13 +63,16 @@ TOptions ParseOptions(int argc, char* argv[]) {
     if (i + 1 >= argc) Fail(option + " needs a value");
     if (option == "--dark") {
       options.Dark = ParseRect(argv[i + 1]);
+    } else if (option == "--smaps") {
+      options.SmapsCopy = argv[i + 1];
     } else if (option == "--timeout") {
       options.TimeoutSeconds = std::strtod(argv[i + 1], nullptr);
     } else {
       Fail("unknown option " + option);
     }
   }
-  if (i + 1 >= argc) Fail("usage: bench_first_frame [--dark X,Y,W,H] [--timeout S] -- PROGRAM");
+  if (i + 1 >= argc)
+    Fail("usage: bench_first_frame [--dark X,Y,W,H] [--smaps F] [--timeout S] -- PROGRAM");
   options.Program.assign(argv + i + 1, argv + argc);
   options.Program.push_back(nullptr);
   return options;
@@ -140,6 +144,11 @@ int main(int argc, char* argv[]) {
   }
   const long hwm = PeakKiB(pid);
   const double cpu = CpuMs(pid);
+  if (!options.SmapsCopy.empty()) {
+    // Read, not copied as a file: /proc's files say they are empty.
+    std::ifstream smaps("/proc/" + std::to_string(pid) + "/smaps");
+    std::ofstream(options.SmapsCopy) << smaps.rdbuf();
+  }
   const long maxrss = KillAndReap(pid);
   const auto ms = [start](TClock::time_point at) {
     return std::chrono::duration<double, std::milli>(at - start).count();

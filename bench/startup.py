@@ -90,8 +90,8 @@ def run_once(watcher, program, env):
     return {key: float(figures[key]) for key in ("frame_ms", "map_ms", "cpu_ms", "hwm_kib")}
 
 
-def measure(watcher, programs, env, runs):
-    """Medians per program name over runs turns, the order reversed every other turn."""
+def sample(watcher, programs, env, runs):
+    """Each program's figures per turn, over runs turns, the order reversed every other turn."""
     samples = {p.name: [] for p in programs}
     for program in programs:  # warm-up: libraries paged in, font caches filled
         run_once(watcher, program, env)
@@ -99,12 +99,30 @@ def measure(watcher, programs, env, runs):
         for program in programs if turn % 2 == 0 else reversed(programs):
             samples[program.name].append(run_once(watcher, program, env))
             time.sleep(SETTLE_SECONDS)
-    return {name: {key: statistics.median(s[key] for s in taken) for key in taken[0]}
-            for name, taken in samples.items()}
+    return samples
 
 
-def measure_session(watcher, programs, wm, runs):
-    """Medians per program in a private X session under the window manager wm (or "none")."""
+def measure(watcher, programs, env, runs):
+    """Medians per program name over runs turns."""
+    return {name: summary(taken) for name, taken in sample(watcher, programs, env, runs).items()}
+
+
+def summary(taken):
+    """Each figure's median, and for times the median's standard error ("frame_ms_se"), from
+    the spread between the quartiles as a normal distribution would have it."""
+    result = {}
+    for key in taken[0]:
+        values = [s[key] for s in taken]
+        result[key] = statistics.median(values)
+        if key.endswith("_ms"):
+            low, _, high = statistics.quantiles(values, n=4)
+            result[key + "_se"] = 1.2533 * (high - low) / 1.349 / len(values) ** 0.5
+    return result
+
+
+def measure_session(watcher, programs, wm, runs, how=measure):
+    """how(watcher, programs, env, runs) in a private X session under the window manager wm (or
+    "none"); medians per program unless how says otherwise."""
     desktop = xsession.XSession("clubdesk-bench-")
     try:
         desktop.start_x(1280, 1024, "-br")
@@ -112,7 +130,7 @@ def measure_session(watcher, programs, wm, runs):
         desktop.start_session_bus()
         if wm != "none":
             desktop.start_window_manager(wm)
-        return measure(watcher, programs, desktop.env, runs)
+        return how(watcher, programs, desktop.env, runs)
     except xsession.Failure as failure:
         raise BenchError(f"X session with {wm}: {failure}") from None
     finally:

@@ -52,23 +52,35 @@ def programs(build_dir, prefix):
     return listed
 
 
-def print_table(runs, wm, medians, out=sys.stdout):
+def paired(samples, key, stage, previous):
+    """What the stage adds to the one before, turn by turn: the median of the differences of
+    runs made one after the other, and its standard error. Pairs taken close in time cancel
+    most of what the rest of the machine does to both."""
+    return startup.summary([{key: now[key] - before[key]}
+                            for now, before in zip(samples[stage], samples[previous])])
+
+
+def print_table(runs, wm, samples, out=sys.stdout):
+    medians = {name: startup.summary(taken) for name, taken in samples.items()}
     button = medians[startup.BUTTON]
     print(f"\n{startup.session_name(wm)}: medians of {runs} runs, against the one-button window "
-          f"({button['frame_ms']:.1f} ms, {button['hwm_kib'] / 1024:.1f} MiB)", file=out)
-    print(f"{'stage':<15}{'1st frame':>10}{'added':>9}{'of button':>11}{'CPU added':>11}"
+          f"({button['frame_ms']:.1f} ms, {button['hwm_kib'] / 1024:.1f} MiB); a stage adds the "
+          f"median of its runs' differences from the previous stage's, ± its standard error",
+          file=out)
+    print(f"{'stage':<15}{'1st frame':>10}{'added':>16}{'of button':>11}{'CPU added':>18}"
           f"{'peak mem':>10}{'added':>10}  what the stage adds", file=out)
-    previous = button
+    previous = startup.BUTTON
     for stage, what in STAGES + ((startup.CLUBDESK, "installed program, for comparison"),):
         m = medians[stage]
-        added = m["frame_ms"] - previous["frame_ms"]
-        print(f"{stage:<15}{m['frame_ms']:>7.1f} ms{added:>+6.1f} ms"
-              f"{100 * added / button['frame_ms']:>+9.1f} %"
-              f"{m['cpu_ms'] - previous['cpu_ms']:>+8.1f} ms"
-              f"{m['hwm_kib'] / 1024:>6.1f} MiB"
-              f"{(m['hwm_kib'] - previous['hwm_kib']) / 1024:>+6.2f} MiB"
-              f"  {what}", file=out)
-        previous = m
+        time_added = paired(samples, "frame_ms", stage, previous)
+        cpu_added = paired(samples, "cpu_ms", stage, previous)
+        memory_added = m["hwm_kib"] - medians[previous]["hwm_kib"]
+        print(f"{stage:<15}{m['frame_ms']:>7.1f} ms"
+              f"{time_added['frame_ms']:>+6.1f} ± {time_added['frame_ms_se']:.1f} ms"
+              f"{100 * time_added['frame_ms'] / button['frame_ms']:>+9.1f} %"
+              f"{cpu_added['cpu_ms']:>+8.1f} ± {cpu_added['cpu_ms_se']:.1f} ms"
+              f"{m['hwm_kib'] / 1024:>6.1f} MiB{memory_added / 1024:>+6.2f} MiB  {what}", file=out)
+        previous = stage
 
 
 def main():
@@ -84,7 +96,8 @@ def main():
             for wm in args.wm:
                 print(f"start-up parts: {args.runs} runs each, window manager: {wm}",
                       file=sys.stderr)
-                print_table(args.runs, wm, startup.measure_session(watcher, listed, wm, args.runs))
+                samples = startup.measure_session(watcher, listed, wm, args.runs, startup.sample)
+                print_table(args.runs, wm, samples)
     except startup.BenchError as error:
         print(f"startup_parts: {error}", file=sys.stderr)
         return 1
