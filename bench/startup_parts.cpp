@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/deferred_icons.h"
 #include "platform/fonts.h"
 #include "platform/startup/startup.h"
 #include "windows/Unit1.h"
@@ -85,6 +86,7 @@ int main(int argc, char* argv[]) {
   if (Has(stage, "fonts")) {
     QGuiApplication::setDesktopFileName("io.github.clubdesk.Clubdesk");
     InstallFonts();
+    DeferOverflowIcons();
   }
   std::unique_ptr<QWidget> plain;
   std::unique_ptr<TClubdeskRun> run;

@@ -27,7 +27,7 @@ TARGETS = startup.TARGETS + ("bench_startup_parts",)
 STAGES = (
     ("button", "the one-button window, made inside this program"),
     ("x-check", "the X display checked before Qt starts"),
-    ("fonts", "the program's fonts (Liberation Sans 11 px for all)"),
+    ("fonts", "the program's fonts (Liberation Sans 11 px for all) and style"),
     ("menu-bar", "the main window with its menu bar (and empty client area)"),
     ("panel", "the panel"),
     ("club-list", "the club list in its 19 px bold face"),
