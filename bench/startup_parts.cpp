@@ -35,7 +35,7 @@ const std::vector<std::string> kStages = {
     "row-buttons",    // + the fourteen row buttons
     "big-buttons",    // + the three large buttons
     "other-windows",  // + the other nine windows
-    "finish",         // + layout, focus, icon name, the frame asked of the window manager
+    "finish",         // + the frame asked of the window manager first; layout, focus, icon name
     "program",        // the program's start-up, without the button
 };
 
@@ -55,6 +55,7 @@ bool Has(int stage, const char* part) {
 class TPartialForm1 : public TForm1 {
  public:
   explicit TPartialForm1(int stage) : TForm1(TEmpty{}) {
+    if (Has(stage, "finish")) AskFrame();
     CreateMenus();
     CreateClientArea();
     if (Has(stage, "panel")) CreatePanel();

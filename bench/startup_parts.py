@@ -34,7 +34,7 @@ STAGES = (
     ("row-buttons", "the fourteen row buttons"),
     ("big-buttons", "the three large buttons"),
     ("other-windows", "the other nine windows"),
-    ("finish", "layout, focus, icon name, frame extents asked and awaited"),
+    ("finish", "frame extents asked first, read at the show; layout, focus, icon name"),
     ("program", "the program's own start-up: the button taken away"),
 )
 

@@ -39,6 +39,7 @@ QString InfoText(int text) {
 }  // namespace
 
 TForm1::TForm1() : TForm1(TEmpty{}) {
+  AskFrame();
   // Creation order is the keyboard order.
   CreateMenus();
   CreateClientArea();
@@ -69,14 +70,18 @@ void TForm1::CreateBigButtons() {
   connect(Button17, &QPushButton::clicked, this, &TForm1::Button17Click);
 }
 
+// Asked before anything else, the window manager answers while the controls and the other
+// windows are made, and the first show finds the answer there instead of waiting for it.
+void TForm1::AskFrame() {
+  AskFrameExtents(this);
+}
+
 void TForm1::FinishControls() {
   PlaceClientArea();
   ListBox2->setFocus();
   EnsureControls();  // the main window is always shown: its controls are made above, at once
   // Stands for the program where the desktop shows it iconified, under the title "Form1".
   SetIconName(this, ApplicationTitle());
-  // Asked now, the window manager answers while the other windows are made.
-  AskFrameExtents(this);
   WatchFrameExtents(this, [this](QMargins frame) { FitFrame(frame); });
 }
 

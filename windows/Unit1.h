@@ -50,13 +50,14 @@ class TForm1 : public TForm {
   // TForm1() makes them: the start-up benchmark measures what each part adds.
   struct TEmpty {};
   explicit TForm1(TEmpty);
+  void AskFrame();          // the frame the window manager will draw, asked for
   void CreateMenus();       // the menu bar and the context menu
   void CreateClientArea();  // everything below the menu bar lies on it
   void CreatePanel();       // the raised panel around the club list
   void CreateClubList();    // the club list, in its large bold face
   void CreateRowButtons();  // each club's info and next-match buttons
   void CreateBigButtons();  // the three large buttons
-  void FinishControls();    // the layout, the focus, and what the desktop is told
+  void FinishControls();    // the layout, the focus, the icon name, the frame followed
 
   // The info views follow InfoShown.
   void SyncControls() override;
