@@ -37,10 +37,10 @@ TARGETS = ("clubdesk", "clubdesk_documents", "bench_first_frame", "bench_startup
            "bench_startup_button")
 TIME_TARGET = 1.15
 MEMORY_TARGET = 1.10
-DEFAULT_RUNS = 20
+DEFAULT_RUNS = 30
 DEFAULT_WMS = ("none", "openbox")
 # A start-up takes well under a second; one that takes this long is stuck, not slow.
-RUN_TIMEOUT_SECONDS = 30
+RUN_TIMEOUT_SECONDS = 10
 # Lets the X server and the window manager finish with the killed program before the next one.
 SETTLE_SECONDS = 0.1
 
@@ -73,7 +73,19 @@ class Program:
 
 
 def run_once(watcher, program, env):
-    """One start-up; returns its figures as a dict of floats."""
+    """One start-up; returns its figures as a dict of floats. A run that fails is said and made
+    again, once: on a busy machine the watch may, rarely, see a window only after its first
+    drawing."""
+    for attempt in (1, 2):
+        try:
+            return time_once(watcher, program, env)
+        except BenchError as error:
+            if attempt == 2:
+                raise
+            print(f"start-up: {error}; timed once more", file=sys.stderr)
+
+
+def time_once(watcher, program, env):
     argv = [watcher, "--timeout", str(RUN_TIMEOUT_SECONDS)]
     if program.text_at:
         argv += ["--dark", ",".join(map(str, program.text_at))]

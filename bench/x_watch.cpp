@@ -17,6 +17,11 @@ namespace {
   std::exit(1);
 }
 
+// How long the watch sleeps between looks when nothing happens: to notice the program's end, and
+// to look again at a window drawn whole that did not show its frame yet.
+constexpr int kIdleMs = 50;
+constexpr int kRecheckMs = 2;
+
 template <typename Reply>
 using TReply = std::unique_ptr<Reply, decltype(&std::free)>;
 
@@ -146,18 +151,36 @@ std::optional<TFirstFrame> TXWatch::Handle(xcb_generic_event_t* event, pid_t pid
     OnResized(moved->window, moved->width, moved->height);
   } else if (type == damageEvent_) {
     const auto* damage = reinterpret_cast<xcb_damage_notify_event_t*>(event);
-    if (!OnDrawn(damage->drawable, damage->area)) return std::nullopt;
-    TWatched& w = windows_[damage->drawable];
-    // Qt at times fills a new window black before its first paint: that frame does not count,
-    // and the window waits to be covered again. The time is taken once the pixels are read, so
-    // it includes what the program drew up to then.
-    if (!shown(damage->drawable)) {
-      ClearDrawn(w);
-      return std::nullopt;
-    }
-    return TFirstFrame{damage->drawable, w.Width, w.Height, w.MappedAt, TClock::now()};
+    if (OnDrawn(damage->drawable, damage->area)) return Confirm(damage->drawable, shown);
   }
   return std::nullopt;
+}
+
+// A window drawn whole may still not show its frame: Qt at times fills a new window black before
+// its first paint, and a window manager may not have shown the window yet. It is read again at
+// each drawing and, while nothing is drawn, every few milliseconds. The time is taken once the
+// pixels are read, so it includes what the program drew up to then.
+std::optional<TFirstFrame> TXWatch::Confirm(xcb_window_t window,
+                                            const std::function<bool(xcb_window_t)>& shown) {
+  TWatched& w = windows_[window];
+  if (!shown(window)) return std::nullopt;
+  return TFirstFrame{window, w.Width, w.Height, w.MappedAt, TClock::now()};
+}
+
+std::optional<TFirstFrame> TXWatch::ConfirmAny(const std::function<bool(xcb_window_t)>& shown) {
+  for (const auto& [window, w] : windows_) {
+    if (w.Ours && w.Mapped && w.Left == 0) {
+      if (auto frame = Confirm(window, shown)) return frame;
+    }
+  }
+  return std::nullopt;
+}
+
+bool TXWatch::Pending() const {
+  for (const auto& [window, w] : windows_) {
+    if (w.Ours && w.Mapped && w.Left == 0) return true;
+  }
+  return false;
 }
 
 std::optional<TFirstFrame> TXWatch::WaitForFirstFrame(
@@ -180,11 +203,16 @@ std::optional<TFirstFrame> TXWatch::WaitForFirstFrame(
     const auto left =
         std::chrono::duration_cast<std::chrono::milliseconds>(deadline - TClock::now());
     if (left.count() <= 0) {
-      why_ = "no first frame before the time-out";
+      why_ = Pending() ? "the window drawn whole never showed its frame before the time-out"
+                       : "no window of the program drawn whole before the time-out";
       return std::nullopt;
     }
-    // Woken by the server at once; the short wait only notices an early end of the program.
-    poll(&connection, 1, static_cast<int>(std::min<long>(left.count(), 50)));
+    // Woken by the server at once; the wait only notices an early end of the program, or gives
+    // a window drawn whole another look.
+    const int wait = Pending() ? kRecheckMs : kIdleMs;
+    if (poll(&connection, 1, static_cast<int>(std::min<long>(left.count(), wait))) == 0) {
+      if (auto frame = ConfirmAny(shown)) return frame;
+    }
   }
 }
 

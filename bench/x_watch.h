@@ -64,6 +64,12 @@ class TXWatch {
   bool OnDrawn(xcb_window_t window, const xcb_rectangle_t& area);
   std::optional<TFirstFrame> Handle(xcb_generic_event_t* event, pid_t pid,
                                     const std::function<bool(xcb_window_t)>& shown);
+  // The first frame, if the window drawn whole shows it now.
+  std::optional<TFirstFrame> Confirm(xcb_window_t window,
+                                     const std::function<bool(xcb_window_t)>& shown);
+  std::optional<TFirstFrame> ConfirmAny(const std::function<bool(xcb_window_t)>& shown);
+  // Whether a window of the program is drawn whole but did not show its frame yet.
+  bool Pending() const;
   bool OwnedBy(xcb_window_t window, pid_t pid);
   static void ClearDrawn(TWatched& watched);
 
