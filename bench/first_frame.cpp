@@ -8,9 +8,10 @@
 // reports every drawing, whoever makes it, so this holds for any program alike) and the pixels
 // read back then show the frame: a background in the top-left corner (run the X server with
 // -br, so that what was never drawn reads black) and, in the part of the window that --dark
-// names, a dark pixel of its text. A window covered with anything else waits to be covered
-// again. Then the program's peak resident set is read and the program killed, so neither its
-// exit nor its kill is timed. --smaps copies the program's /proc/PID/smaps of that moment to FILE.
+// names, a dark pixel of its text. A window drawn whole that does not show them yet is read again
+// at each drawing and every 2 ms. Then the program's peak resident set is read and the program
+// killed, so neither its exit nor its kill is timed. --smaps copies the program's
+// /proc/PID/smaps of that moment to FILE.
 //
 // Prints one line: frame_ms=… map_ms=… cpu_ms=… hwm_kib=… maxrss_kib=… window=WxH, where cpu_ms
 // is the time the program spent on a processor up to its first frame, all threads together.

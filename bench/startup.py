@@ -74,8 +74,7 @@ class Program:
 
 def run_once(watcher, program, env):
     """One start-up; returns its figures as a dict of floats. A run that fails is said and made
-    again, once: on a busy machine the watch may, rarely, see a window only after its first
-    drawing."""
+    again, once: one in some thousands did, under a window manager on a busy machine."""
     for attempt in (1, 2):
         try:
             return time_once(watcher, program, env)
