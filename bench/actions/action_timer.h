@@ -1,0 +1,29 @@
+// Times one action from its input to the end of the paint of every window it changed.
+#pragma once
+
+#include <QStringList>
+
+#include "bench/actions/action_table.h"
+#include "bench/actions/box_answerer.h"
+#include "bench/actions/frame_clock.h"
+
+struct TSample {
+  double Milliseconds = 0;
+  QStringList Windows;  // the windows painted, by caption, in order of their last paint
+};
+
+class TActionTimer {
+ public:
+  TActionTimer(TFrameClock& clock, const TBoxAnswerer& boxes) : clock_(clock), boxes_(boxes) {}
+
+  // Prepares the action, lets the windows settle, then times it. Throws when the action did
+  // not paint what it must, or a box came that it does not open.
+  TSample Time(const TAction& action, int repetition);
+
+ private:
+  TSample UntilPainted(const TAction& action);
+  TSample UntilBoxPainted();
+
+  TFrameClock& clock_;
+  const TBoxAnswerer& boxes_;
+};
