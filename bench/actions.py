@@ -20,6 +20,8 @@ import tempfile
 import time
 
 PROGRAM = "bench_actions"
+# Qt alone: a bare window of a page's size shown for the first time, as a page is.
+FLOOR_PROGRAM = "bench_actions_floor"
 TARGET_MS = 1000 / 60
 DEFAULT_REPETITIONS = 200
 DEFAULT_FRESH_RUNS = 30
@@ -36,9 +38,9 @@ class BenchError(Exception):
     pass
 
 
-def run_bench(bin_dir, args, env):
-    """Runs bench_actions; returns [(action, ms, windows)] and {action: title} for `list`."""
-    path = os.path.join(bin_dir, PROGRAM)
+def run_bench(bin_dir, args, env, program=PROGRAM):
+    """Runs the program; returns what it printed."""
+    path = os.path.join(bin_dir, program)
     try:
         done = subprocess.run([path, *map(str, args)], env=env, capture_output=True, text=True,
                               timeout=RUN_TIMEOUT_SECONDS, stdin=subprocess.DEVNULL)
@@ -50,6 +52,12 @@ def run_bench(bin_dir, args, env):
         raise BenchError(f"bench_actions {' '.join(map(str, args))} failed: "
                          f"{done.stderr.strip()}")
     return done.stdout
+
+
+def ready_of(output):
+    """How long after the main window's first frame the run went idle, in ms."""
+    return [float(line.split("=", 1)[1]) for line in output.splitlines()
+            if line.startswith("ready ")]
 
 
 def samples_of(output):
@@ -72,28 +80,39 @@ def percentile(values, share):
 
 def summary(samples):
     times = [ms for _, ms, _ in samples]
-    windows = sorted({name for _, _, painted in samples for name in painted.split(",") if name})
+    windows = sorted({name.split(":")[0] for _, _, painted in samples
+                      for name in painted.split(",") if name})
     return {"n": len(times), "median": statistics.median(times), "p99": percentile(times, 0.99),
             "max": max(times), "windows": windows}
 
 
-def measure_platform(bin_dir, env, repetitions, fresh_runs, progress):
-    """Returns {(action, lines, "first" | "again"): summary}."""
-    collected = {}
+def fresh_runs_of(bin_dir, env, fresh_runs, progress):
+    """Each action of FIRST_ACTIONS as the first input of fresh runs, at each bill size."""
+    collected, ready = {}, []
     run_bench(bin_dir, ["first", FIRST_ACTIONS[0]], env)  # warm-up: libraries paged in
     for run in range(fresh_runs):
         if progress and run % 10 == 0:
             progress(f"fresh runs {run + 1}-{min(run + 10, fresh_runs)} of {fresh_runs}")
         for action in FIRST_ACTIONS:
             for lines in BILL_LINES:
-                for sample in samples_of(run_bench(bin_dir, ["first", action, lines], env)):
-                    collected.setdefault((action, lines, "first"), []).append(sample)
+                output = run_bench(bin_dir, ["first", action, lines], env)
+                ready += ready_of(output)
+                collected.setdefault((action, lines, "first"), []).extend(samples_of(output))
+        collected.setdefault(("floor", 0, "first"), []).extend(
+            samples_of(run_bench(bin_dir, [], env, FLOOR_PROGRAM)))
+    return collected, ready
+
+
+def measure_platform(bin_dir, env, repetitions, fresh_runs, progress):
+    """Returns {"rows": {(action, lines, "first" | "again"): summary}, "ready": [ms]}."""
+    collected, ready = fresh_runs_of(bin_dir, env, fresh_runs, progress)
     for lines in BILL_LINES:
         if progress:
             progress(f"every action {repetitions} times, {lines} bill lines")
         for sample in samples_of(run_bench(bin_dir, ["repeat", repetitions, lines], env)):
             collected.setdefault((sample[0], lines, "again"), []).append(sample)
-    return {key: summary(samples) for key, samples in collected.items()}
+    return {"rows": {key: summary(samples) for key, samples in collected.items()},
+            "ready": ready}
 
 
 class PrivateXServer:
@@ -152,7 +171,7 @@ def platform_env(runtime_dir, platform, display=None):
     return env
 
 
-def run_all(bin_dir, xcb="auto", repetitions=DEFAULT_REPETITIONS, fresh_runs=DEFAULT_FRESH_RUNS,
+def measure(bin_dir, xcb="auto", repetitions=DEFAULT_REPETITIONS, fresh_runs=DEFAULT_FRESH_RUNS,
             progress=None):
     """Returns {"titles": {action: title}, "platforms": {platform: measure_platform(...)}}."""
     titles = dict(line.split("\t", 1)
@@ -174,51 +193,89 @@ def run_all(bin_dir, xcb="auto", repetitions=DEFAULT_REPETITIONS, fresh_runs=DEF
     return {"titles": titles, "platforms": platforms}
 
 
+# The interface bench/run drives every benchmark module through.
+NAME = "actions"
+TARGETS = (PROGRAM, FLOOR_PROGRAM)
+
+
+def add_arguments(group):
+    group.add_argument("--action-repetitions", type=int, default=DEFAULT_REPETITIONS,
+                       help="times each action is timed again in one run (>= 100)")
+    group.add_argument("--action-fresh-runs", type=int, default=DEFAULT_FRESH_RUNS,
+                       help="fresh runs for each first opening (>= 10)")
+    group.add_argument("--action-xcb", choices=("auto", "yes", "no"), default="auto",
+                       help="also time the actions under a private Xvfb")
+
+
+def check_arguments(parser, args):
+    if args.action_repetitions < 100 or args.action_fresh_runs < 10:
+        parser.error("--action-repetitions must be at least 100, --action-fresh-runs 10")
+
+
+def run_all(build_dir, args):
+    return measure(os.path.join(build_dir, "bench"), args.action_xcb, args.action_repetitions,
+                   args.action_fresh_runs, progress=lambda text: print(text, file=sys.stderr))
+
+
 def rows(result):
     """(title, when, lines) in the table's order, with each platform's summary."""
     for action, title in result["titles"].items():
         for when in ("first", "again"):
             for lines in BILL_LINES:
-                found = {name: figures.get((action, lines, when))
+                found = {name: figures["rows"].get((action, lines, when))
                          for name, figures in result["platforms"].items()}
                 if any(found.values()):
                     yield title, when, lines, found
 
 
 def missed(result):
-    """The rows, by title, whose 99th percentile misses the target on some platform."""
-    return [f"{title}, {when}, {lines} lines" for title, when, lines, found in rows(result)
+    """The rows whose 99th percentile misses the target on some platform, as lines."""
+    return [f"actions: {title}, {when}, {lines} bill lines: p99 over {TARGET_MS:.1f} ms"
+            for title, when, lines, found in rows(result)
             if any(f and f["p99"] > TARGET_MS for f in found.values())]
+
+
+def print_row(label, found, names, out, baseline=False):
+    line = label
+    for name in names:
+        f = found.get(name)
+        line += f"{f['n']:>6}{f['median']:>8.2f}{f['p99']:>8.2f}" if f else f"{'-':>22}"
+    ok = all(f is None or f["p99"] <= TARGET_MS for f in found.values())
+    print(line + ("  (baseline)" if baseline else "  ok" if ok else "  MISSED"), file=out)
 
 
 def print_table(result, out=sys.stdout):
     names = list(result["platforms"])
-    print(f"actions, input to end of paint: median and 99th percentile in ms "
+    print(f"actions, from the input to the end of the paint of every window it changed, in ms "
           f"(target: p99 <= {TARGET_MS:.1f} ms)", file=out)
     header = f"{'action':<58}{'when':<7}{'bill':>9}"
     for name in names:
-        header += f"{name + ' n':>15}{'median':>8}{'p99':>8}"
-    print(header + "  verdict", file=out)
+        header += f"{name:>22}"
+    print(header, file=out)
+    print(f"{'':<74}" + f"{'n':>6}{'median':>8}{'p99':>8}" * len(names), file=out)
     for title, when, lines, found in rows(result):
-        line = f"{title:<58}{when:<7}{lines:>9}"
-        for name in names:
-            f = found[name]
-            line += f"{f['n']:>15}{f['median']:>8.2f}{f['p99']:>8.2f}" if f else f"{'-':>31}"
-        ok = all(f is None or f["p99"] <= TARGET_MS for f in found.values())
-        print(line + ("  ok" if ok else "  MISSED"), file=out)
+        print_row(f"{title:<58}{when:<7}{lines:>9}", found, names, out)
+    floor = {name: figures["rows"].get(("floor", 0, "first"))
+             for name, figures in result["platforms"].items()}
+    print_row(f"{'Qt alone: a bare window of a page size, first shown':<58}{'first':<7}{'-':>9}",
+              floor, names, out, baseline=True)
+    for name, figures in result["platforms"].items():
+        ready = figures["ready"]
+        print(f"{name}: a fresh run's first input comes once the program is idle, "
+              f"{statistics.median(ready):.0f} ms (median), {max(ready):.0f} ms (max) after "
+              f"the main window's first frame", file=out)
 
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--bin-dir", required=True, help="folder holding bench_actions")
-    parser.add_argument("--repetitions", type=int, default=DEFAULT_REPETITIONS)
-    parser.add_argument("--fresh-runs", type=int, default=DEFAULT_FRESH_RUNS)
-    parser.add_argument("--xcb", choices=("auto", "yes", "no"), default="auto")
     parser.add_argument("--check", action="store_true", help="exit 1 when a target is missed")
+    add_arguments(parser)
     args = parser.parse_args()
+    check_arguments(parser, args)
     try:
-        result = run_all(args.bin_dir, args.xcb, args.repetitions, args.fresh_runs,
-                         progress=lambda text: print(text, file=sys.stderr))
+        result = measure(args.bin_dir, args.action_xcb, args.action_repetitions,
+                         args.action_fresh_runs, progress=lambda text: print(text, file=sys.stderr))
     except BenchError as error:
         print(f"actions: {error}", file=sys.stderr)
         return 1

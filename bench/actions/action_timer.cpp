@@ -8,21 +8,26 @@
 
 namespace {
 
-// Long enough for the window system's last expose after an input to arrive.
-constexpr std::chrono::milliseconds kQuiet(8);
 constexpr std::chrono::seconds kPaintLimit(10);
 
 double Milliseconds(TFrameClock::Clock::duration spent) {
   return std::chrono::duration<double, std::milli>(spent).count();
 }
 
+// "caption:first-last" for each window painted, in ms from the input, by the end of its last
+// paint.
 QStringList ByLastPaint(const TFrameClock& clock) {
   std::vector<TFrameClock::TPainted> painted;
   for (const auto& [window, paint] : clock.Painted()) painted.push_back(paint);
   std::sort(painted.begin(), painted.end(),
             [](const auto& a, const auto& b) { return a.LastEnd < b.LastEnd; });
   QStringList names;
-  for (const auto& paint : painted) names << paint.Name;
+  for (const auto& paint : painted) {
+    names << QString("%1:%2-%3")
+                 .arg(paint.Name)
+                 .arg(Milliseconds(paint.FirstEnd - clock.Started()), 0, 'f', 1)
+                 .arg(Milliseconds(paint.LastEnd - clock.Started()), 0, 'f', 1);
+  }
   return names;
 }
 
@@ -64,7 +69,7 @@ TSample TActionTimer::UntilBoxPainted() {
     if (paint.Box && (!box || paint.FirstEnd < box->FirstEnd)) box = &paint;
   }
   if (!box) throw std::runtime_error("the box never painted");
-  TSample sample{Milliseconds(box->FirstEnd - clock_.Started()), {box->Name}};
+  TSample sample{Milliseconds(box->FirstEnd - clock_.Started()), ByLastPaint(clock_)};
   Settle(clock_, kQuiet);
   return sample;
 }

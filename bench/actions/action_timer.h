@@ -2,14 +2,18 @@
 #pragma once
 
 #include <QStringList>
+#include <chrono>
 
 #include "bench/actions/action_table.h"
 #include "bench/actions/box_answerer.h"
 #include "bench/actions/frame_clock.h"
 
+// Long enough for the window system's last expose after an input to arrive.
+inline constexpr std::chrono::milliseconds kQuiet(8);
+
 struct TSample {
   double Milliseconds = 0;
-  QStringList Windows;  // the windows painted, by caption, in order of their last paint
+  QStringList Windows;  // the windows painted and when, in order of their last paint
 };
 
 class TActionTimer {

@@ -19,6 +19,7 @@ void ClickNo(QDialog* box) {
 }  // namespace
 
 TBoxAnswerer::TBoxAnswerer(const TFrameClock& clock) : clock_(clock) {
+  MarkBenchObject(&timer_);
   timer_.setInterval(2);
   connect(&timer_, &QTimer::timeout, this, &TBoxAnswerer::Poll);
   timer_.start();

@@ -7,6 +7,7 @@
 bool RunUntil(const std::function<bool()>& done, std::chrono::milliseconds limit) {
   const auto deadline = std::chrono::steady_clock::now() + limit;
   QTimer wake;  // bounds each wait below
+  MarkBenchObject(&wake);
   wake.start(1);
   while (!done()) {
     if (std::chrono::steady_clock::now() > deadline) return false;
@@ -20,7 +21,7 @@ void Settle(const TFrameClock& clock, std::chrono::milliseconds quiet) {
   RunUntil(
       [&] {
         const auto now = std::chrono::steady_clock::now();
-        return now - std::max(from, clock.LastEnd()) >= quiet;
+        return now - std::max(from, clock.LastActivity()) >= quiet;
       },
       std::chrono::seconds(10));
 }

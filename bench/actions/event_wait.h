@@ -10,6 +10,6 @@
 // Runs the event loop until `done` holds; false if `limit` passed first.
 bool RunUntil(const std::function<bool()>& done, std::chrono::milliseconds limit);
 
-// Runs the event loop until no window has painted for `quiet`: the effects of the last input
-// have all reached the screen.
+// Runs the event loop until the program has had nothing to do for `quiet`: the effects of the
+// last input have all reached the screen, and whatever the program does in idle time is done.
 void Settle(const TFrameClock& clock, std::chrono::milliseconds quiet);

@@ -7,6 +7,8 @@
 
 namespace {
 
+constexpr const char* kBenchObject = "bench";
+
 // The program's window that owns the native window, if any.
 QWidget* WidgetOf(QWindow* window) {
   for (QWidget* widget : QApplication::topLevelWidgets()) {
@@ -45,7 +47,19 @@ void TFrameClock::Start() {
   lastEnd_ = started_;
 }
 
-void TFrameClock::Delivered(QObject* receiver, const QEvent* event, long paintsBefore) {
+void MarkBenchObject(QObject* object) {
+  object->setObjectName(kBenchObject);
+}
+
+bool IsBenchObject(const QObject* object) {
+  return object->objectName() == QLatin1String(kBenchObject);
+}
+
+void TFrameClock::Delivered(QObject* receiver, const QEvent* event, long paintsBefore,
+                            bool benchOwn) {
+  if (!benchOwn) lastActivity_ = Clock::now();
+  // The receiver may be gone: deleting it may have been the event's point.
+  if (event->type() == QEvent::DeferredDelete) return;
   if (event->type() == QEvent::Paint && receiver->isWidgetType()) ++paints_;
   if (QWidget* window = PaintedWindow(receiver, event, paints_ != paintsBefore)) Stamp(window);
 }
@@ -62,7 +76,8 @@ void TFrameClock::Stamp(QWidget* window) {
 
 bool TStampingApplication::notify(QObject* receiver, QEvent* event) {
   const long paintsBefore = clock_.Paints();
+  const bool benchOwn = IsBenchObject(receiver);
   const bool result = QApplication::notify(receiver, event);
-  clock_.Delivered(receiver, event, paintsBefore);
+  clock_.Delivered(receiver, event, paintsBefore, benchOwn);
   return result;
 }

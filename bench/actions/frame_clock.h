@@ -31,11 +31,13 @@ class TFrameClock {
   bool HasPainted(const QWidget* window) const { return painted_.contains(window); }
   // The end of the latest paint since Start; Started() when none.
   Clock::time_point LastEnd() const { return lastEnd_; }
+  // When the program last had an event to handle, other than the benchmark's own.
+  Clock::time_point LastActivity() const { return lastActivity_; }
   // Called with each window at the end of its first paint since Start.
   void OnFirstPaint(std::function<void(QWidget*)> call) { onFirstPaint_ = std::move(call); }
 
   // Told by the application of every event it has delivered.
-  void Delivered(QObject* receiver, const QEvent* event, long paintsBefore);
+  void Delivered(QObject* receiver, const QEvent* event, long paintsBefore, bool benchOwn);
   long Paints() const { return paints_; }
 
  private:
@@ -43,10 +45,15 @@ class TFrameClock {
 
   Clock::time_point started_ = Clock::now();
   Clock::time_point lastEnd_ = started_;
+  Clock::time_point lastActivity_ = started_;
   std::map<const QWidget*, TPainted> painted_;
   std::function<void(QWidget*)> onFirstPaint_;
   long paints_ = 0;
 };
+
+// Marks an object of the benchmark's own, whose events are no activity of the program.
+void MarkBenchObject(QObject* object);
+bool IsBenchObject(const QObject* object);
 
 // The application, telling the clock of every event once its delivery has returned.
 class TStampingApplication : public QApplication {

@@ -7,7 +7,8 @@
 //   bench_actions list                   the actions, one key and title a line
 //
 // LINES: the bill holds that many lines before the first action (0 unless given).
-// Prints one line per timed action: "sample action=KEY ms=TIME windows=CAPTION,...".
+// Prints one line per timed action: "sample action=KEY ms=TIME windows=CAPTION:FIRST-LAST,...",
+// each window painted with the ends of its first and last paint, in ms from the input.
 #include <unistd.h>
 
 #include <QApplication>
@@ -62,14 +63,20 @@ void Print(const TAction& action, const TSample& sample) {
               sample.Windows.join(',').toStdString().c_str());
 }
 
-// The main window up and painted, and the bill filled through the core, as a long day leaves it.
-void StartRun(const TFrameClock& clock, long lines) {
+// The main window up and painted, and the program idle, as the user's first input finds it;
+// the bill is filled through the core, as a long day leaves it. Prints how long after the main
+// window's first frame the program went idle.
+void StartRun(TFrameClock& clock, long lines) {
   Form1->show();
   if (!RunUntil([&] { return clock.HasPainted(Form1); }, std::chrono::seconds(30))) {
     throw std::runtime_error("the main window never painted");
   }
+  const auto firstFrame = clock.Painted().at(Form1).FirstEnd;
   for (long line = 0; line < lines; ++line) AppState().BasketLines.Append(TMatchPage::Form3);
   SyncWindows();
+  Settle(clock, kQuiet);
+  const std::chrono::duration<double, std::milli> idle = clock.LastActivity() - firstFrame;
+  std::printf("ready ms=%.4f\n", idle.count());
 }
 
 void Run(const TOptions& options, TFrameClock& clock) {
