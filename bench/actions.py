@@ -2,8 +2,8 @@
 """Input to frame for every action: median and 99th percentile, against one 60 Hz frame.
 
 Runs bench_actions: each window's first opening (and the first info text and exit question)
-as the first input of fresh runs, then every action again and again in one run, each with an
-empty bill and with a bill of a million lines, offscreen and under a private Xvfb with no
+in fresh runs, each run opening every window for the first time in a turning order, then every
+action again and again in one run; each with an empty bill and with a bill of a million lines, offscreen and under a private Xvfb with no
 window manager. A sample runs from the click or key delivered to the control to the end of the
 paint of every window the action changed (for the exit question, of the box's first paint).
 """
@@ -87,17 +87,20 @@ def summary(samples):
 
 
 def fresh_runs_of(bin_dir, env, fresh_runs, progress):
-    """Each action of FIRST_ACTIONS as the first input of fresh runs, at each bill size."""
+    """Every action of FIRST_ACTIONS as a first input of each fresh run, at each bill size; the
+    order turns from run to run, so that each comes first, and later, as often."""
     collected, ready = {}, []
     run_bench(bin_dir, ["first", FIRST_ACTIONS[0]], env)  # warm-up: libraries paged in
     for run in range(fresh_runs):
         if progress and run % 10 == 0:
             progress(f"fresh runs {run + 1}-{min(run + 10, fresh_runs)} of {fresh_runs}")
-        for action in FIRST_ACTIONS:
-            for lines in BILL_LINES:
-                output = run_bench(bin_dir, ["first", action, lines], env)
-                ready += ready_of(output)
-                collected.setdefault((action, lines, "first"), []).extend(samples_of(output))
+        turn = run % len(FIRST_ACTIONS)
+        order = ",".join(FIRST_ACTIONS[turn:] + FIRST_ACTIONS[:turn])
+        for lines in BILL_LINES:
+            output = run_bench(bin_dir, ["first", order, lines], env)
+            ready += ready_of(output)
+            for sample in samples_of(output):
+                collected.setdefault((sample[0], lines, "first"), []).append(sample)
         collected.setdefault(("floor", 0, "first"), []).extend(
             samples_of(run_bench(bin_dir, [], env, FLOOR_PROGRAM)))
     return collected, ready

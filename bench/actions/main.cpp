@@ -2,7 +2,8 @@
 // control to the end of the paint of every window the action changed, through the real
 // handlers on the real windows.
 //
-//   bench_actions first ACTION [LINES]   the action as the first input of a fresh run
+//   bench_actions first ACTION,... [LINES]   the actions, in that order, as the first inputs of a
+//                                           fresh run: each is the first of its kind in the run
 //   bench_actions repeat COUNT [LINES]   every action COUNT times after its first, taking turns
 //   bench_actions list                   the actions, one key and title a line
 //
@@ -12,10 +13,12 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "bench/actions/action_table.h"
 #include "bench/actions/action_timer.h"
@@ -43,7 +46,7 @@ TOptions ParseOptions(int argc, char* argv[]) {
   if (options.Mode == "list" && argc == 2) return options;
   if ((options.Mode != "first" && options.Mode != "repeat") || argc < 3 || argc > 4) {
     throw std::invalid_argument(
-        "usage: bench_actions first ACTION [LINES] | repeat COUNT [LINES] | list");
+        "usage: bench_actions first ACTION,... [LINES] | repeat COUNT [LINES] | list");
   }
   if (options.Mode == "first") options.Action = argv[2];
   if (options.Mode == "repeat") options.Count = std::strtol(argv[2], nullptr, 10);
@@ -56,6 +59,20 @@ TOptions ParseOptions(int argc, char* argv[]) {
 void QuietPlatformWarnings(QtMsgType type, const QMessageLogContext& context, const QString& text) {
   if (text.startsWith("This plugin does not support")) return;
   qt_message_output(type, context, text);
+}
+
+std::vector<const TAction*> FirstActions(const std::string& keys) {
+  std::vector<const TAction*> actions;
+  std::size_t from = 0;
+  while (from <= keys.size()) {
+    const std::size_t comma = std::min(keys.find(',', from), keys.size());
+    const std::string key = keys.substr(from, comma - from);
+    const TAction* action = FindAction(key);
+    if (!action) throw std::invalid_argument("no action " + key);
+    actions.push_back(action);
+    from = comma + 1;
+  }
+  return actions;
 }
 
 void Print(const TAction& action, const TSample& sample) {
@@ -85,9 +102,9 @@ void Run(const TOptions& options, TFrameClock& clock) {
   StartRun(clock, options.Lines);
   TActionTimer timer(clock, boxes);
   if (options.Mode == "first") {
-    const TAction* action = FindAction(options.Action);
-    if (!action) throw std::invalid_argument("no action " + options.Action);
-    return Print(*action, timer.Time(*action, 0));
+    for (const TAction* action : FirstActions(options.Action))
+      Print(*action, timer.Time(*action, 0));
+    return;
   }
   // A first round unprinted: "again" means after the first time.
   for (int repetition = -1; repetition < options.Count; ++repetition) {
