@@ -1,6 +1,7 @@
 #include "platform/idle_work.h"
 
 #include <QEvent>
+#include <QImage>
 #include <QTimer>
 #include <QWidget>
 
@@ -37,6 +38,11 @@ bool HasIdleWork(const QWidget* window) {
 }
 
 void DrawUnseen(QWidget* window) {
-  QImage canvas(window->size(), QImage::Format_ARGB32_Premultiplied);
-  window->render(&canvas);
+  // Strip by strip into one small canvas: every control is drawn, and the canvas costs a
+  // fraction of the window's own buffer.
+  constexpr int kStripHeight = 64;
+  QImage canvas(window->width(), kStripHeight, QImage::Format_ARGB32_Premultiplied);
+  for (int top = 0; top < window->height(); top += kStripHeight) {
+    window->render(&canvas, QPoint(), QRegion(0, top, window->width(), kStripHeight));
+  }
 }
