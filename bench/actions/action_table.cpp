@@ -99,7 +99,8 @@ std::vector<TAction> PageOpens() {
   return actions;
 }
 
-std::vector<TAction> Deeds() {
+// On a match page and on the bill.
+std::vector<TAction> TicketDeeds() {
   std::vector<TAction> actions;
   actions.push_back({"purchase", "purchase (\"Купи билет\")", [] { ShowClubPage(2); },
                      [](int) { Click(Form3->Button1); }, PageChanges(TPage::Form3)});
@@ -114,6 +115,18 @@ std::vector<TAction> Deeds() {
                        PressKey(Form11, repetition % 2 == 0 ? Qt::Key_5 : Qt::Key_Backspace);
                      },
                      PageChanges(TPage::Form11)});
+  actions.push_back({"expenses-wrapped", "expenses, wrapped summary copied (\"Разходи\" on a page)",
+                     [] {
+                       HaveSummary(kWrappedFields);
+                       ShowClubPage(2);
+                     },
+                     [](int) { Click(Form3->Button2); }, PageChanges(TPage::Form11)});
+  return actions;
+}
+
+// On the registration page and the main window.
+std::vector<TAction> DeskDeeds() {
+  std::vector<TAction> actions;
   actions.push_back({"registration-submitted", "registration submitted (\"Въведи данни\")",
                      [] { FillRegistration(kShortFields); }, [](int) { Click(Form10->Button1); },
                      PageChanges(TPage::Form10)});
@@ -123,12 +136,6 @@ std::vector<TAction> Deeds() {
                        OpenRegistration();
                      },
                      [](int) { Click(Form10->Button2); }, PageChanges(TPage::Form10)});
-  actions.push_back({"expenses-wrapped", "expenses, wrapped summary copied (\"Разходи\" on a page)",
-                     [] {
-                       HaveSummary(kWrappedFields);
-                       ShowClubPage(2);
-                     },
-                     [](int) { Click(Form3->Button2); }, PageChanges(TPage::Form11)});
   actions.push_back({"info-shown", "info text shown (\"Инфо\")", GoHome,
                      [](int repetition) { Click(Form1->InfoButtons[repetition % 2]); },
                      [] { return std::vector<const QWidget*>{Form1}; }});
@@ -143,7 +150,8 @@ std::vector<TAction> Deeds() {
 const std::vector<TAction>& Actions() {
   static const std::vector<TAction> actions = [] {
     std::vector<TAction> all = PageOpens();
-    for (TAction& action : Deeds()) all.push_back(std::move(action));
+    for (TAction& action : TicketDeeds()) all.push_back(std::move(action));
+    for (TAction& action : DeskDeeds()) all.push_back(std::move(action));
     return all;
   }();
   return actions;
