@@ -3,9 +3,11 @@
 
 Runs bench_actions: each window's first opening (and the first info text and exit question)
 in fresh runs, each run opening every window for the first time in a turning order, then every
-action again and again in one run; each with an empty bill and with a bill of a million lines, offscreen and under a private Xvfb with no
-window manager. A sample runs from the click or key delivered to the control to the end of the
-paint of every window the action changed (for the exit question, of the box's first paint).
+action again and again in one run; each with an empty bill and with a bill of a million lines,
+offscreen and under a private Xvfb with no window manager. A sample runs from the click or key
+delivered to the control to the end of the paint of every window the action changed (for the
+exit question, of the box's first paint). bench_actions_floor, Qt alone, shows what a window's
+first opening costs Qt itself.
 """
 
 import argparse
@@ -41,16 +43,16 @@ class BenchError(Exception):
 def run_bench(bin_dir, args, env, program=PROGRAM):
     """Runs the program; returns what it printed."""
     path = os.path.join(bin_dir, program)
+    command = " ".join([program, *map(str, args)])
     try:
         done = subprocess.run([path, *map(str, args)], env=env, capture_output=True, text=True,
                               timeout=RUN_TIMEOUT_SECONDS, stdin=subprocess.DEVNULL)
     except subprocess.TimeoutExpired as error:
-        raise BenchError(f"bench_actions {' '.join(map(str, args))} took over {error.timeout} s")
+        raise BenchError(f"{command} took over {error.timeout} s")
     except OSError as error:
         raise BenchError(f"cannot start {path}: {error.strerror}") from error
     if done.returncode != 0:
-        raise BenchError(f"bench_actions {' '.join(map(str, args))} failed: "
-                         f"{done.stderr.strip()}")
+        raise BenchError(f"{command} failed: {done.stderr.strip()}")
     return done.stdout
 
 

@@ -57,7 +57,7 @@ TSample TActionTimer::UntilPainted(const TAction& action) {
       },
       kPaintLimit);
   if (!painted) throw std::runtime_error(action.Key + ": a window it changes never painted");
-  // Whatever else the input made the windows paint is part of its frame too.
+  // Whatever else the input made the windows paint belongs to its frame too.
   Settle(clock_, kQuiet);
   return {Milliseconds(clock_.LastEnd() - clock_.Started()), ByLastPaint(clock_)};
 }
