@@ -1,5 +1,6 @@
 // F10 activates the window's menu bar as pressing and releasing Alt alone does: its first menu
-// is highlighted for the arrow keys, not opened; F10 again or Escape leaves it.
+// is highlighted for the arrow keys, not opened; F10 again or Escape leaves it. Either way the
+// menu picked from the keyboard is shown highlighted.
 #pragma once
 
 #include <QWidget>

@@ -14,6 +14,7 @@
 #include "windows/Unit5.h"
 #include "windows/Unit7.h"
 #include "windows/Unit8.h"
+#include "windows/ahead.h"
 #include "windows/desk.h"
 
 TForm1* Form1 = nullptr;
@@ -42,6 +43,7 @@ TClubdeskRun::TClubdeskRun(const std::function<TForm1*()>& makeMainWindow) {
   Form11 = new TForm11;
   Form12 = new TForm12;
   SyncWindows();
+  PrepareWindowsAhead();
 }
 
 namespace {

@@ -128,6 +128,22 @@ TEST_F(MainWindow, ContextMenuOpensAnywhereInTheClientAreaAndAsksToExit) {
   EXPECT_EQ(ShownWindows(), (QStringList{"Form1", "Form12"}));
 }
 
+namespace {
+
+// Whether the menu bar shows the item marked as picked, in the highlight colour.
+bool ShownPicked(QMenuBar* bar, QAction* item) {
+  const QImage image = bar->grab(bar->actionGeometry(item)).toImage();
+  const QRgb highlight = bar->palette().color(QPalette::Highlight).rgb();
+  for (int y = 0; y < image.height(); ++y) {
+    for (int x = 0; x < image.width(); ++x) {
+      if (image.pixel(x, y) == highlight) return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
 // F10 does what Alt pressed alone does: the first menu is highlighted, not opened.
 TEST_F(MainWindow, F10ActivatesTheMenuBarForTheArrowKeys) {
   Form1->activateWindow();
@@ -137,10 +153,12 @@ TEST_F(MainWindow, F10ActivatesTheMenuBarForTheArrowKeys) {
   auto* first = Form1->findChild<QMenu*>("N1");
   for (int round = 0; round < 2; ++round) {
     SCOPED_TRACE(round == 0 ? "left with F10" : "left with Escape");
+    EXPECT_FALSE(ShownPicked(bar, first->menuAction()));
     QTest::keyClick(window, Qt::Key_F10);
     EXPECT_EQ(bar->activeAction(), first->menuAction());
     EXPECT_TRUE(bar->hasFocus());
     EXPECT_FALSE(first->isVisible());
+    EXPECT_TRUE(ShownPicked(bar, first->menuAction())) << "the user sees where the keys are";
     if (round == 1) {
       QTest::keyClick(window, Qt::Key_Down);
       EXPECT_TRUE(QTest::qWaitFor([first] { return first->isVisible(); }, 2000));

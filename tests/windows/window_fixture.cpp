@@ -7,11 +7,15 @@
 #include <QTest>
 #include <QWindow>
 
+#include "platform/idle_work.h"
+
 void WindowTest::SetUp() {
   dialogs = std::make_unique<DialogDriver>();
   run = std::make_unique<TClubdeskRun>();
   Form1->show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(Form1));
+  // As a person finds it: the windows prepared in the moments after the first frame.
+  ASSERT_TRUE(QTest::qWaitFor([] { return !HasIdleWork(Form1); }, 5000));
 }
 
 void WindowTest::TearDown() {

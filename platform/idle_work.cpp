@@ -1,0 +1,48 @@
+#include "platform/idle_work.h"
+
+#include <QEvent>
+#include <QImage>
+#include <QTimer>
+#include <QWidget>
+
+namespace {
+constexpr const char* kName = "IdleWork";
+}  // namespace
+
+TIdleWork::TIdleWork(QWidget* window, std::deque<std::function<void()>> steps)
+    : QObject(window), steps_(std::move(steps)) {
+  setObjectName(kName);
+  window->installEventFilter(this);
+}
+
+bool TIdleWork::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::Paint && !started_) {
+    started_ = true;
+    watched->removeEventFilter(this);
+    // Queued behind the frame being painted.
+    QTimer::singleShot(0, this, &TIdleWork::Next);
+  }
+  return QObject::eventFilter(watched, event);
+}
+
+void TIdleWork::Next() {
+  if (steps_.empty()) return deleteLater();
+  const std::function<void()> step = std::move(steps_.front());
+  steps_.pop_front();
+  step();
+  QTimer::singleShot(0, this, &TIdleWork::Next);
+}
+
+bool HasIdleWork(const QWidget* window) {
+  return window->findChild<QObject*>(kName, Qt::FindDirectChildrenOnly) != nullptr;
+}
+
+void DrawUnseen(QWidget* window) {
+  // Strip by strip into one small canvas: every control is drawn, and the canvas costs a
+  // fraction of the window's own buffer.
+  constexpr int kStripHeight = 64;
+  QImage canvas(window->width(), kStripHeight, QImage::Format_ARGB32_Premultiplied);
+  for (int top = 0; top < window->height(); top += kStripHeight) {
+    window->render(&canvas, QPoint(), QRegion(0, top, window->width(), kStripHeight));
+  }
+}

@@ -1,0 +1,33 @@
+// Work done ahead of the user, once the program has shown its first frame: steps run one per
+// turn of the event loop, so that an input arriving meanwhile waits for one step at most.
+#pragma once
+
+#include <QObject>
+#include <deque>
+#include <functional>
+
+class QWidget;
+
+class TIdleWork : public QObject {
+ public:
+  // The steps start after `window` has painted its first frame. The work deletes itself when
+  // done, or with the window.
+  TIdleWork(QWidget* window, std::deque<std::function<void()>> steps);
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void Next();
+
+  std::deque<std::function<void()>> steps_;
+  bool started_ = false;
+};
+
+// Whether work started on the window is still waiting for idle time.
+bool HasIdleWork(const QWidget* window);
+
+// Draws the window once where nobody sees it, so that what drawing it needs the first time
+// (the code, glyphs and pictures of its controls, the style's helpers) is ready before it is
+// first shown. Nothing of the window changes.
+void DrawUnseen(QWidget* window);
