@@ -106,6 +106,21 @@ double CpuMs(pid_t pid) {
   return ns / 1e6;
 }
 
+struct TSample {
+  long PeakKiB;
+  double CpuMs;
+};
+
+// The program's peak memory and processor time so far; with a path, its smaps copied there.
+TSample Sample(pid_t pid, const std::string& smapsCopy) {
+  if (!smapsCopy.empty()) {
+    // Read, not copied as a file: /proc's files say they are empty.
+    std::ifstream smaps("/proc/" + std::to_string(pid) + "/smaps");
+    std::ofstream(smapsCopy) << smaps.rdbuf();
+  }
+  return {PeakKiB(pid), CpuMs(pid)};
+}
+
 // Kills the program and reaps it; its peak resident set as the kernel kept it, in KiB.
 long KillAndReap(pid_t pid) {
   kill(pid, SIGKILL);
@@ -133,29 +148,23 @@ int main(int argc, char* argv[]) {
   const TClock::time_point deadline =
       start + std::chrono::duration_cast<TClock::duration>(
                   std::chrono::duration<double>(options.TimeoutSeconds));
-  // The frame the user sees: the background in its top-left corner, and its text.
-  const auto shown = [&watch, &options](xcb_window_t window) {
+  // The frame the user sees: the background in its top-left corner, and its text. The program is
+  // sampled first, before the pixels are read: what it does once its frame is drawn is not the
+  // start-up's.
+  TSample sample{};
+  const auto shown = [&](xcb_window_t window) {
+    sample = Sample(pid, options.SmapsCopy);
     return watch.Shows(window, {0, 0, 4, 4}, false) &&
            (!options.Dark || watch.Shows(window, *options.Dark, true));
   };
   const std::optional<TFirstFrame> frame = watch.WaitForFirstFrame(pid, deadline, shown);
-  if (!frame) {
-    KillAndReap(pid);
-    Fail(watch.Why());
-  }
-  const long hwm = PeakKiB(pid);
-  const double cpu = CpuMs(pid);
-  if (!options.SmapsCopy.empty()) {
-    // Read, not copied as a file: /proc's files say they are empty.
-    std::ifstream smaps("/proc/" + std::to_string(pid) + "/smaps");
-    std::ofstream(options.SmapsCopy) << smaps.rdbuf();
-  }
   const long maxrss = KillAndReap(pid);
+  if (!frame) Fail(watch.Why());
   const auto ms = [start](TClock::time_point at) {
     return std::chrono::duration<double, std::milli>(at - start).count();
   };
   std::printf("frame_ms=%.3f map_ms=%.3f cpu_ms=%.3f hwm_kib=%ld maxrss_kib=%ld window=%dx%d\n",
-              ms(frame->DrawnAt), ms(frame->MappedAt), cpu, hwm, maxrss, frame->Width,
-              frame->Height);
+              ms(frame->DrawnAt), ms(frame->MappedAt), sample.CpuMs, sample.PeakKiB, maxrss,
+              frame->Width, frame->Height);
   return 0;
 }
