@@ -3,15 +3,16 @@
 
 The program is installed from a Release build into a private prefix (`cmake --install`) and run
 from there, as users run it. bench_first_frame starts it and watches the X server from outside:
-the time runs from the exec until the main window is mapped and everything drawn into it since
-covers it whole (the Damage extension reports every drawing), never the exit. Peak memory is the
-process's VmHWM read at that moment; then the process is killed, untimed.
+the time runs from the exec until the main window is mapped, everything drawn into it since
+covers it whole (the Damage extension reports every drawing) and its pixels show a background
+and the text they should, never the exit. Peak memory is the process's VmHWM read at that
+moment; then the process is killed, untimed.
 
 Two baselines run in the same session, taking turns with Clubdesk in the order ABC CBA: a bare Qt
 window of the main window's size, and the same with one captioned button. A window's first text
 costs a font and its lookup, so the one-button window is the floor for Clubdesk and the ratio
-against it is what the targets hold. Each program runs on a private Xvfb, with no window manager
-and under each window manager asked for.
+against it is what the targets hold. Each program runs on a private Xvfb with a session bus, as
+on a desktop, with no window manager and under each window manager asked for.
 
 Qt's offscreen platform is not timed: it draws into memory only, so nothing outside the process
 sees its first frame.
@@ -192,7 +193,8 @@ def verdict(ratio, target):
 
 
 def print_table(result, out=sys.stdout):
-    print(f"start-up, exec to first frame, medians of {result['runs']} runs each, ABC CBA", file=out)
+    print(f"start-up, exec to first frame, medians of {result['runs']} runs each, ABC CBA",
+          file=out)
     print(f"{'program':<13}{'mapped':>9}{'1st frame':>11}{'vs bare':>9}{'vs button':>11}"
           f"{'CPU':>10}{'peak mem':>11}{'vs button':>11}", file=out)
     for wm, medians in result["sessions"].items():
