@@ -18,6 +18,7 @@
 
 #include "core/catalogue.h"
 #include "core/lines.h"
+#include "platform/deferred_icons.h"
 #include "platform/fonts.h"
 #include "platform/sysutils/sysutils.h"
 #include "windows/Unit1.h"
@@ -102,6 +103,7 @@ int main(int argc, char* argv[]) {
   alarm(kWatchdogSeconds);
   QApplication application(argc, argv);
   InstallFonts();
+  DeferOverflowIcons();
   const TClubdeskRun run;
   Form1->show();
   QApplication::processEvents();

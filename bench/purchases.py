@@ -12,6 +12,8 @@ import subprocess
 import sys
 import tempfile
 
+NAME = "purchases"
+TARGETS = ("bench_purchases",)
 DEFAULT_LINES = (0, 100_000, 1_000_000)
 DEFAULT_CLICKS = 2000
 TIME_TARGET = 1.5
@@ -48,7 +50,7 @@ def run_once(bin_dir, lines, clicks, bill_shown, runtime_dir):
     return figures
 
 
-def run_all(bin_dir, lines=DEFAULT_LINES, clicks=DEFAULT_CLICKS, bill_shown=True,
+def measure(bin_dir, lines=DEFAULT_LINES, clicks=DEFAULT_CLICKS, bill_shown=True,
             progress=None):
     """Returns {"runs": [figures per size], "time_ratio": ..., "bytes_per_line": ...}."""
     lines = sorted(set(lines))
@@ -74,6 +76,28 @@ def run_all(bin_dir, lines=DEFAULT_LINES, clicks=DEFAULT_CLICKS, bill_shown=True
         "bytes_per_line_in_process": (largest["rss_after_fill_kib"]
                                       - largest["rss_before_fill_kib"]) * 1024 / largest["lines"],
     }
+
+
+def run_all(build_dir, args):
+    return measure(os.path.join(build_dir, "bench"), clicks=args.clicks,
+                   progress=lambda text: print(text, file=sys.stderr))
+
+
+def missed(result):
+    """The target missed, as a line of text, if it was."""
+    ratio = result["time_ratio"]
+    return [f"purchase time at the largest bill: {ratio:.2f}x > {TIME_TARGET}x"] \
+        if ratio > TIME_TARGET else []
+
+
+def add_arguments(parser):
+    parser.add_argument("--clicks", type=int, default=DEFAULT_CLICKS,
+                        help="purchases timed at each bill size")
+
+
+def check_arguments(parser, args):
+    if args.clicks <= 0:
+        parser.error("--clicks must be positive")
 
 
 def print_table(result, out=sys.stdout):
@@ -104,7 +128,7 @@ def main():
                         help="leave the bill page closed (the list is then not drawn)")
     args = parser.parse_args()
     try:
-        result = run_all(args.bin_dir, args.lines, args.clicks, not args.bill_hidden,
+        result = measure(args.bin_dir, args.lines, args.clicks, not args.bill_hidden,
                          progress=lambda text: print(text, file=sys.stderr))
     except BenchError as error:
         print(f"purchases: {error}", file=sys.stderr)

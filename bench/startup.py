@@ -1,192 +1,238 @@
 #!/usr/bin/env python3
-"""Start-up of Clubdesk against a bare Qt window of the same size.
+"""Start-up of the installed Clubdesk, from exec to its first frame on screen.
 
-Each program runs as a whole process, the two taking turns, until its first frame is painted.
-Wall time runs from the spawn to the reaped exit; memory is the child's peak resident set
-(ru_maxrss from wait4). The figures are medians, and the ratios clubdesk/bare are what count:
-they hold on a slower or faster machine where the absolute figures do not.
+The program is installed from a Release build into a private prefix (`cmake --install`) and run
+from there, as users run it. bench_first_frame starts it and watches the X server from outside:
+the time runs from the exec until the main window is mapped, everything drawn into it since
+covers it whole (the Damage extension reports every drawing) and its pixels show a background
+and the text they should, never the exit. Peak memory is the process's VmHWM read at that
+moment; then the process is killed, untimed.
+
+Two baselines run in the same session, taking turns with Clubdesk in the order ABC CBA: a bare Qt
+window of the main window's size, and the same with one captioned button. A window's first text
+costs a font and its lookup, so the one-button window is the floor for Clubdesk and the ratio
+against it is what the targets hold. Each program runs on a private Xvfb with a session bus, as
+on a desktop, with no window manager and under each window manager asked for.
+
+Qt's offscreen platform is not timed: it draws into memory only, so nothing outside the process
+sees its first frame.
 """
 
 import argparse
 import os
-import select
 import shutil
-import signal
 import statistics
 import subprocess
 import sys
 import tempfile
-import threading
 import time
 
-PROGRAMS = ("bench_startup_clubdesk", "bench_startup_bare")
-TIME_TARGET = 1.5
-MEMORY_TARGET = 1.3
+sys.dont_write_bytecode = True  # leave no cache files in the source tree
+BENCH_DIR = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(os.path.dirname(BENCH_DIR), "tests", "support"))
+import xsession  # noqa: E402
+
+NAME = "start-up"
+# The program with all that `cmake --install` installs along with it.
+TARGETS = ("clubdesk", "clubdesk_documents", "bench_first_frame", "bench_startup_bare",
+           "bench_startup_button")
+TIME_TARGET = 1.15
+MEMORY_TARGET = 1.10
+DEFAULT_RUNS = 30
+DEFAULT_WMS = ("none", "openbox")
 # A start-up takes well under a second; one that takes this long is stuck, not slow.
-RUN_TIMEOUT_SECONDS = 60
+RUN_TIMEOUT_SECONDS = 10
+# Lets the X server and the window manager finish with the killed program before the next one.
+SETTLE_SECONDS = 0.1
+
+# The programs, and where each frame's text lies in its window (x, y, width, height): the first
+# frame must show it. The one-button window's is its caption; Clubdesk's the club list's first
+# rows.
+BARE, BUTTON, CLUBDESK = "bare window", "one button", "Clubdesk"
+BUTTON_TEXT = (410, 303, 140, 19)
+CLUB_LIST_TEXT = (60, 50, 150, 40)
 
 
 class BenchError(Exception):
     pass
 
 
-def run_once(path, env):
-    """Runs the program once; returns (wall seconds, peak KiB, CPU seconds)."""
-    devnull = os.open(os.devnull, os.O_WRONLY)
-    try:
-        actions = [
-            (os.POSIX_SPAWN_DUP2, devnull, 1),
-            (os.POSIX_SPAWN_DUP2, devnull, 2),
-        ]
-        start = time.perf_counter()
-        pid = os.posix_spawn(path, [path], env, file_actions=actions)
-    except OSError as error:
-        raise BenchError(f"cannot start {path}: {error.strerror}") from error
-    finally:
-        os.close(devnull)
-    watchdog = threading.Timer(RUN_TIMEOUT_SECONDS, os.kill, (pid, signal.SIGKILL))
-    watchdog.start()
-    try:
-        _, status, usage = os.wait4(pid, 0)
-        seconds = time.perf_counter() - start
-    finally:
-        watchdog.cancel()
-    if not os.WIFEXITED(status) or os.WEXITSTATUS(status) != 0:
-        raise BenchError(f"{os.path.basename(path)} failed (wait status {status})")
-    # Linux reports ru_maxrss in KiB. CPU time is kept to tell a busy machine from a slow program.
-    return seconds, usage.ru_maxrss, usage.ru_utime + usage.ru_stime
+def install(build_dir, prefix):
+    """The program as users get it: installed from the build into prefix; returns its path."""
+    done = subprocess.run(["cmake", "--install", build_dir, "--prefix", prefix],
+                          capture_output=True, text=True)
+    if done.returncode != 0:
+        raise BenchError(f"cmake --install failed: {done.stderr.strip()}")
+    return os.path.join(prefix, "bin", "clubdesk")
 
 
-def measure(bin_dir, env, runs):
-    """Alternates the programs, in turn order ABBA so that a drift hits both alike."""
-    paths = {name: os.path.join(bin_dir, name) for name in PROGRAMS}
-    samples = {name: [] for name in PROGRAMS}
-    for name in PROGRAMS:  # warm-up: caches filled, libraries paged in
-        run_once(paths[name], env)
+class Program:
+    """A program to time: its command line, and where its first frame shows text."""
+
+    def __init__(self, name, argv, text_at=None):
+        self.name, self.argv, self.text_at = name, argv, text_at
+
+
+def run_once(watcher, program, env):
+    """One start-up; returns its figures as a dict of floats. A run that fails is said and made
+    again, once: one in some thousands did, under a window manager on a busy machine."""
+    for attempt in (1, 2):
+        try:
+            return time_once(watcher, program, env)
+        except BenchError as error:
+            if attempt == 2:
+                raise
+            print(f"start-up: {error}; timed once more", file=sys.stderr)
+
+
+def time_once(watcher, program, env):
+    argv = [watcher, "--timeout", str(RUN_TIMEOUT_SECONDS)]
+    if program.text_at:
+        argv += ["--dark", ",".join(map(str, program.text_at))]
+    try:
+        done = subprocess.run(argv + ["--", *program.argv], env=env, capture_output=True,
+                              text=True, timeout=RUN_TIMEOUT_SECONDS + 10,
+                              stdin=subprocess.DEVNULL)
+    except subprocess.TimeoutExpired:
+        raise BenchError(f"{program.name} was not timed within {RUN_TIMEOUT_SECONDS + 10} s") \
+            from None
+    if done.returncode != 0:
+        raise BenchError(f"timing {program.name} failed: {done.stderr.strip()[-500:]}")
+    figures = dict(pair.split("=", 1) for pair in done.stdout.split())
+    return {key: float(figures[key]) for key in ("frame_ms", "map_ms", "cpu_ms", "hwm_kib")}
+
+
+def sample(watcher, programs, env, runs):
+    """Each program's figures per turn, over runs turns, the order reversed every other turn."""
+    samples = {p.name: [] for p in programs}
+    for program in programs:  # warm-up: libraries paged in, font caches filled
+        run_once(watcher, program, env)
     for turn in range(runs):
-        order = PROGRAMS if turn % 2 == 0 else tuple(reversed(PROGRAMS))
-        for name in order:
-            samples[name].append(run_once(paths[name], env))
+        for program in programs if turn % 2 == 0 else reversed(programs):
+            samples[program.name].append(run_once(watcher, program, env))
+            time.sleep(SETTLE_SECONDS)
+    return samples
+
+
+def measure(watcher, programs, env, runs):
+    """Medians per program name over runs turns."""
+    return {name: summary(taken) for name, taken in sample(watcher, programs, env, runs).items()}
+
+
+def summary(taken):
+    """Each figure's median, and for times the median's standard error ("frame_ms_se"), from
+    the spread between the quartiles as a normal distribution would have it."""
     result = {}
-    for name in PROGRAMS:
-        result[name] = {
-            "seconds": statistics.median(s for s, _, _ in samples[name]),
-            "peak_kib": statistics.median(k for _, k, _ in samples[name]),
-            "cpu_seconds": statistics.median(c for _, _, c in samples[name]),
-        }
-    clubdesk, bare = (result[name] for name in PROGRAMS)
-    result["time_ratio"] = clubdesk["seconds"] / bare["seconds"]
-    result["memory_ratio"] = clubdesk["peak_kib"] / bare["peak_kib"]
-    result["cpu_ratio"] = clubdesk["cpu_seconds"] / bare["cpu_seconds"]
+    for key in taken[0]:
+        values = [s[key] for s in taken]
+        result[key] = statistics.median(values)
+        if key.endswith("_ms"):
+            low, _, high = statistics.quantiles(values, n=4)
+            result[key + "_se"] = 1.2533 * (high - low) / 1.349 / len(values) ** 0.5
     return result
 
 
-class PrivateXServer:
-    """An Xvfb of our own, on whatever display number it picks; stopped on every way out."""
-
-    def __enter__(self):
-        read_end, write_end = os.pipe()
-        try:
-            self.process = subprocess.Popen(
-                ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x1024x24",
-                 "-nolisten", "tcp"],
-                pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        except OSError:
-            os.close(read_end)
-            os.close(write_end)
-            raise
-        os.close(write_end)
-        try:
-            self.display = ":" + self._read_display(read_end)
-        except BaseException:
-            self.__exit__(None, None, None)
-            raise
-        finally:
-            os.close(read_end)
-        return self
-
-    @staticmethod
-    def _read_display(read_end):
-        text = b""
-        deadline = time.monotonic() + 10
-        while not text.endswith(b"\n"):
-            if time.monotonic() > deadline:
-                raise BenchError("Xvfb gave no display number")
-            ready, _, _ = select.select([read_end], [], [], 0.5)
-            if ready:
-                chunk = os.read(read_end, 64)
-                if not chunk:
-                    raise BenchError("Xvfb exited before giving a display number")
-                text += chunk
-        return text.decode().strip()
-
-    def __exit__(self, *exc):
-        self.process.terminate()
-        try:
-            self.process.wait(timeout=10)
-        except subprocess.TimeoutExpired:
-            self.process.kill()
-            self.process.wait()
+def measure_session(watcher, programs, wm, runs, how=measure):
+    """how(watcher, programs, env, runs) in a private X session under the window manager wm (or
+    "none"); medians per program unless how says otherwise."""
+    desktop = xsession.XSession("clubdesk-bench-")
+    try:
+        desktop.start_x(1280, 1024, "-br")
+        # A desktop session has its bus; without one, each program would try to start one.
+        desktop.start_session_bus()
+        if wm != "none":
+            desktop.start_window_manager(wm)
+        return how(watcher, programs, desktop.env, runs)
+    except xsession.Failure as failure:
+        raise BenchError(f"X session with {wm}: {failure}") from None
+    finally:
+        desktop.close()
 
 
-def base_env(runtime_dir):
-    env = dict(os.environ)
-    env["XDG_RUNTIME_DIR"] = runtime_dir
-    for key in ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"):
-        env.pop(key, None)
-    return env
+def run_all(build_dir, args):
+    """Returns {"runs": N, "sessions": {window manager: {program: medians}}}."""
+    if shutil.which("Xvfb") is None:
+        raise BenchError("Xvfb is not installed")
+    bench_bin = os.path.join(build_dir, "bench")
+    with tempfile.TemporaryDirectory(prefix="clubdesk-install-") as prefix:
+        programs = [Program(BARE, [os.path.join(bench_bin, "bench_startup_bare")]),
+                    Program(BUTTON, [os.path.join(bench_bin, "bench_startup_button")], BUTTON_TEXT),
+                    Program(CLUBDESK, [install(build_dir, prefix)], CLUB_LIST_TEXT)]
+        watcher = os.path.join(bench_bin, "bench_first_frame")
+        sessions = {}
+        for wm in args.wm:
+            print(f"start-up: {args.runs} runs each, window manager: {wm}", file=sys.stderr)
+            sessions[wm] = measure_session(watcher, programs, wm, args.runs)
+    return {"runs": args.runs, "sessions": sessions}
 
 
-def run_all(bin_dir, runs, xcb):
-    """Returns {platform: result}; xcb is 'auto', 'yes' or 'no'."""
-    results = {}
-    with tempfile.TemporaryDirectory(prefix="clubdesk-bench-") as runtime_dir:
-        os.chmod(runtime_dir, 0o700)
-        env = base_env(runtime_dir)
-        env["QT_QPA_PLATFORM"] = "offscreen"
-        results["offscreen"] = measure(bin_dir, env, runs)
-        if xcb == "no" or (xcb == "auto" and shutil.which("Xvfb") is None):
-            return results
-        with PrivateXServer() as server:
-            env = base_env(runtime_dir)
-            env["QT_QPA_PLATFORM"] = "xcb"
-            env["DISPLAY"] = server.display
-            results["xcb"] = measure(bin_dir, env, runs)
-    return results
+def ratios(medians):
+    """Clubdesk's time and memory against the one-button window."""
+    clubdesk, button = medians[CLUBDESK], medians[BUTTON]
+    return clubdesk["frame_ms"] / button["frame_ms"], clubdesk["hwm_kib"] / button["hwm_kib"]
+
+
+def missed(result):
+    """The targets a session missed, as lines of text."""
+    lines = []
+    for wm, medians in result["sessions"].items():
+        time_ratio, memory_ratio = ratios(medians)
+        if time_ratio > TIME_TARGET:
+            lines.append(f"start-up time under {wm}: {time_ratio:.2f}x > {TIME_TARGET}x")
+        if memory_ratio > MEMORY_TARGET:
+            lines.append(f"start-up memory under {wm}: {memory_ratio:.2f}x > {MEMORY_TARGET}x")
+    return lines
+
+
+def session_name(wm):
+    return "Xvfb, no window manager" if wm == "none" else f"Xvfb, {wm}"
 
 
 def verdict(ratio, target):
-    return "ok" if ratio <= target else "MISSED"
+    return f"{ratio:.2f}x (target ≤ {target:.2f}x: {'ok' if ratio <= target else 'MISSED'})"
 
 
-def print_table(results, out=sys.stdout):
-    print(f"{'':<24}{'clubdesk':>11}{'bare':>11}{'ratio':>8}{'target':>8}", file=out)
-    for platform, result in results.items():
-        clubdesk, bare = (result[name] for name in PROGRAMS)
-        rows = (
-            ("wall time", "ms", 1000, "seconds", result["time_ratio"], TIME_TARGET),
-            ("CPU time", "ms", 1000, "cpu_seconds", result["cpu_ratio"], None),
-            ("peak memory", "MiB", 1 / 1024, "peak_kib", result["memory_ratio"], MEMORY_TARGET),
-        )
-        for label, unit, scale, key, ratio, target in rows:
-            line = (f"{platform + ' ' + label:<24}{clubdesk[key] * scale:>7.1f} {unit:<3}"
-                    f"{bare[key] * scale:>7.1f} {unit:<3}{ratio:>7.2f}x")
-            if target is not None:
-                line += f"{target:>7.1f}x  {verdict(ratio, target)}"
-            print(line, file=out)
+def print_table(result, out=sys.stdout):
+    print(f"start-up, exec to first frame, medians of {result['runs']} runs each, ABC CBA",
+          file=out)
+    print(f"{'program':<13}{'mapped':>9}{'1st frame':>11}{'vs bare':>9}{'vs button':>11}"
+          f"{'CPU':>10}{'peak mem':>11}{'vs button':>11}", file=out)
+    for wm, medians in result["sessions"].items():
+        print(session_name(wm), file=out)
+        bare, button = medians[BARE], medians[BUTTON]
+        for name, m in medians.items():
+            print(f"{name:<13}{m['map_ms']:>6.1f} ms{m['frame_ms']:>8.1f} ms"
+                  f"{m['frame_ms'] / bare['frame_ms']:>8.2f}x"
+                  f"{m['frame_ms'] / button['frame_ms']:>10.2f}x{m['cpu_ms']:>7.1f} ms"
+                  f"{m['hwm_kib'] / 1024:>7.1f} MiB{m['hwm_kib'] / button['hwm_kib']:>10.2f}x",
+                  file=out)
+        time_ratio, memory_ratio = ratios(medians)
+        print(f"  Clubdesk vs one button: time {verdict(time_ratio, TIME_TARGET)}, "
+              f"memory {verdict(memory_ratio, MEMORY_TARGET)}", file=out)
+
+
+def add_arguments(parser):
+    parser.add_argument("--runs", type=int, default=DEFAULT_RUNS,
+                        help=f"start-ups of each program per session (>= 10, {DEFAULT_RUNS})")
+    parser.add_argument("--wm", nargs="+", default=list(DEFAULT_WMS),
+                        choices=("none", *xsession.WINDOW_MANAGERS),
+                        help="sessions to time in: none (bare Xvfb) and window managers")
+
+
+def check_arguments(parser, args):
+    if args.runs < 10:
+        parser.error("--runs must be at least 10")
 
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--bin-dir", required=True, help="folder holding the bench binaries")
-    parser.add_argument("--runs", type=int, default=10, help="runs of each program (>= 10)")
-    parser.add_argument("--xcb", choices=("auto", "yes", "no"), default="auto",
-                        help="also measure under a private Xvfb")
+    parser.add_argument("--build-dir", required=True,
+                        help="a Release build holding the program and the bench binaries")
+    add_arguments(parser)
     args = parser.parse_args()
-    if args.runs < 10:
-        parser.error("--runs must be at least 10")
+    check_arguments(parser, args)
     try:
-        print_table(run_all(args.bin_dir, args.runs, args.xcb))
+        print_table(run_all(args.build_dir, args))
     except BenchError as error:
         print(f"startup: {error}", file=sys.stderr)
         return 1

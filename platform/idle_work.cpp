@@ -5,6 +5,8 @@
 #include <QTimer>
 #include <QWidget>
 
+#include "platform/window_system.h"
+
 namespace {
 constexpr const char* kName = "IdleWork";
 }  // namespace
@@ -20,9 +22,17 @@ bool TIdleWork::eventFilter(QObject* watched, QEvent* event) {
     started_ = true;
     watched->removeEventFilter(this);
     // Queued behind the frame being painted.
-    QTimer::singleShot(0, this, &TIdleWork::Next);
+    QTimer::singleShot(0, this, &TIdleWork::Start);
   }
   return QObject::eventFilter(watched, event);
+}
+
+// The work waits until the window system has drawn the first frame, not only received it: work
+// done while the X server still draws it competes with the server for the processor, and would
+// count in the start-up's memory.
+void TIdleWork::Start() {
+  WaitUntilDrawn();
+  Next();
 }
 
 void TIdleWork::Next() {

@@ -18,6 +18,7 @@ class TIdleWork : public QObject {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  void Start();
   void Next();
 
   std::deque<std::function<void()>> steps_;

@@ -38,29 +38,50 @@ QString InfoText(int text) {
 
 }  // namespace
 
-TForm1::TForm1() : TForm("Form1", kOuter, TFrame::Sizeable) {
+TForm1::TForm1() : TForm1(TEmpty{}) {
+  AskFrame();
+  // Creation order is the keyboard order.
   CreateMenus();
+  CreateClientArea();
+  CreatePanel();
+  CreateClubList();
+  CreateRowButtons();
+  CreateBigButtons();
+  FinishControls();
+}
+
+TForm1::TForm1(TEmpty) : TForm("Form1", kOuter, TFrame::Sizeable) {}
+
+void TForm1::CreateClientArea() {
   ClientArea = new QWidget(this);
   ClientArea->setObjectName("ClientArea");
   // A right click anywhere in the client area, controls included, opens the context menu.
   ClientArea->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(ClientArea, &QWidget::customContextMenuRequested, this,
           [this](QPoint at) { PopupMenu1->popup(ClientArea->mapToGlobal(at)); });
-  // Creation order is the keyboard order.
-  CreateClubList();
+}
+
+void TForm1::CreateBigButtons() {
   Button8 = NewButton(ClientArea, "Button8", "Мачове", {8, 240, 97, 33});
   Button9 = NewButton(ClientArea, "Button9", "Към регистрация", {112, 240, 105, 33});
   Button17 = NewButton(ClientArea, "Button17", "Разходи", {224, 240, 105, 33});
   connect(Button8, &QPushButton::clicked, this, &TForm1::Button8Click);
   connect(Button9, &QPushButton::clicked, this, &TForm1::Button9Click);
   connect(Button17, &QPushButton::clicked, this, &TForm1::Button17Click);
+}
+
+// Asked before anything else, the window manager answers while the controls and the other
+// windows are made, and the first show finds the answer there instead of waiting for it.
+void TForm1::AskFrame() {
+  AskFrameExtents(this);
+}
+
+void TForm1::FinishControls() {
   PlaceClientArea();
   ListBox2->setFocus();
   EnsureControls();  // the main window is always shown: its controls are made above, at once
   // Stands for the program where the desktop shows it iconified, under the title "Form1".
   SetIconName(this, ApplicationTitle());
-  // Asked now, the window manager answers while the other windows are made.
-  AskFrameExtents(this);
   WatchFrameExtents(this, [this](QMargins frame) { FitFrame(frame); });
 }
 
@@ -100,12 +121,14 @@ void TForm1::CreateMenus() {
   addItem(PopupMenu1, "N12", "изход", [this] { N12Click(); });
 }
 
-void TForm1::CreateClubList() {
+void TForm1::CreatePanel() {
   Panel1 = NewPanel(ClientArea, "Panel1", {8, 16, 321, 217});
   auto* caption = new QLabel("Panel1", Panel1);  // lies under the list, as it always has
   caption->setGeometry(Panel1->rect());
   caption->setAlignment(Qt::AlignCenter);
+}
 
+void TForm1::CreateClubList() {
   ListBox2 = new QListWidget(Panel1);
   ListBox2->setObjectName("ListBox2");
   ListBox2->setAccessibleName("Отбори");
@@ -118,6 +141,9 @@ void TForm1::CreateClubList() {
     auto* item = new QListWidgetItem(ToQString(club.Name), ListBox2);
     item->setSizeHint(QSize(0, kRowStep));
   }
+}
+
+void TForm1::CreateRowButtons() {
   for (int row = 1; row <= kClubCount; ++row) {
     const std::string info = "Button" + std::to_string(row);
     InfoButtons[row - 1] = NewButton(Panel1, info.c_str(), "Инфо", {8, RowTop(row), 33, 17});

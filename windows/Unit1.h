@@ -17,19 +17,19 @@ class TForm1 : public TForm {
  public:
   TForm1();
 
-  QMenuBar* MainMenu1;
-  QMenu* PopupMenu1;
-  QWidget* ClientArea;  // below the menu bar; every position is relative to it
-  QFrame* Panel1;
-  QListWidget* ListBox2;
-  std::array<QPushButton*, kClubCount> InfoButtons;       // Button1 to Button7
-  std::array<QPushButton*, kClubCount> NextMatchButtons;  // Button10 to Button16
+  QMenuBar* MainMenu1 = nullptr;
+  QMenu* PopupMenu1 = nullptr;
+  QWidget* ClientArea = nullptr;  // below the menu bar; every position is relative to it
+  QFrame* Panel1 = nullptr;
+  QListWidget* ListBox2 = nullptr;
+  std::array<QPushButton*, kClubCount> InfoButtons{};       // Button1 to Button7
+  std::array<QPushButton*, kClubCount> NextMatchButtons{};  // Button10 to Button16
   // Memo1 to Memo7, each made when first shown (nullptr until then).
   std::array<QPlainTextEdit*, kInfoTextCount> Memos{};
   QPlainTextEdit* InfoView(int text);
-  QPushButton* Button8;
-  QPushButton* Button9;
-  QPushButton* Button17;
+  QPushButton* Button8 = nullptr;
+  QPushButton* Button9 = nullptr;
+  QPushButton* Button17 = nullptr;
 
   // Button1Click to Button7Click
   void InfoButtonClick(int row);
@@ -46,6 +46,19 @@ class TForm1 : public TForm {
   void N12Click();
 
  protected:
+  // A main window without controls, to be made part by part with the calls below, in the order
+  // TForm1() makes them: the start-up benchmark measures what each part adds.
+  struct TEmpty {};
+  explicit TForm1(TEmpty);
+  void AskFrame();          // the frame the window manager will draw, asked for
+  void CreateMenus();       // the menu bar and the context menu
+  void CreateClientArea();  // everything below the menu bar lies on it
+  void CreatePanel();       // the raised panel around the club list
+  void CreateClubList();    // the club list, in its large bold face
+  void CreateRowButtons();  // each club's info and next-match buttons
+  void CreateBigButtons();  // the three large buttons
+  void FinishControls();    // the layout, the focus, the icon name, the frame followed
+
   // The info views follow InfoShown.
   void SyncControls() override;
   void resizeEvent(QResizeEvent* event) override;
@@ -54,8 +67,6 @@ class TForm1 : public TForm {
   void setVisible(bool visible) override;
 
  private:
-  void CreateMenus();
-  void CreateClubList();
   int MenuBarHeight() const;
   void PlaceClientArea();
   void FitFrame(QMargins frame);

@@ -28,9 +28,11 @@ TForm10* Form10 = nullptr;
 TForm11* Form11 = nullptr;
 TForm12* Form12 = nullptr;
 
-TClubdeskRun::TClubdeskRun() {
+TClubdeskRun::TClubdeskRun() : TClubdeskRun([] { return new TForm1; }) {}
+
+TClubdeskRun::TClubdeskRun(const std::function<TForm1*()>& makeMainWindow) {
   CreateAppState();
-  Form1 = new TForm1;
+  Form1 = makeMainWindow();
   Form2 = new TForm2;
   Form3 = new TForm3;
   Form4 = new TForm4;

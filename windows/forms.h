@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 
 #include "core/app_state.h"
 
@@ -33,6 +34,8 @@ extern TForm12* Form12;
 class TClubdeskRun {
  public:
   TClubdeskRun();
+  // A run whose main window is made by makeMainWindow, once the state is there.
+  explicit TClubdeskRun(const std::function<TForm1*()>& makeMainWindow);
   ~TClubdeskRun();
   TClubdeskRun(const TClubdeskRun&) = delete;
   TClubdeskRun& operator=(const TClubdeskRun&) = delete;

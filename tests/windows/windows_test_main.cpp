@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QTemporaryFile>
 
+#include "platform/deferred_icons.h"
 #include "platform/fonts.h"
 
 namespace {
@@ -30,5 +31,6 @@ int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
   QApplication application(argc, argv);
   InstallFonts();
+  DeferOverflowIcons();
   return RUN_ALL_TESTS();
 }

@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "core/catalogue.h"
+#include "platform/deferred_icons.h"
 #include "platform/fonts.h"
 #include "tools/render/box_watch.h"
 #include "tools/render/snapshots.h"
@@ -150,6 +151,7 @@ int main(int argc, char* argv[]) {
     UseOffscreenScreen(screens);
     QApplication application(argc, argv);
     InstallFonts();
+    DeferOverflowIcons();
     const QDir out(QString::fromLocal8Bit(argv[1]));
     Require(out.mkpath("."), "cannot make " + out.path());
     const TClubdeskRun run;
