@@ -1,5 +1,6 @@
 #include "platform/idle_work.h"
 
+#include <QBackingStore>
 #include <QEvent>
 #include <QImage>
 #include <QTimer>
@@ -55,4 +56,16 @@ void DrawUnseen(QWidget* window) {
   for (int top = 0; top < window->height(); top += kStripHeight) {
     window->render(&canvas, QPoint(), QRegion(0, top, window->width(), kStripHeight));
   }
+}
+
+void DrawWindowUnseen(QWidget* window) {
+  if (window->isVisible()) return;
+  window->winId();  // a window's buffer comes with its native window
+  QBackingStore* buffer = window->backingStore();
+  if (!buffer) return DrawUnseen(window);
+  const QRect all(QPoint(), window->size());
+  buffer->resize(window->size());
+  buffer->beginPaint(all);
+  window->render(buffer->paintDevice(), QPoint(), all);
+  buffer->endPaint();
 }

@@ -32,3 +32,9 @@ bool HasIdleWork(const QWidget* window);
 // (the code, glyphs and pictures of its controls, the style's helpers) is ready before it is
 // first shown. Nothing of the window changes.
 void DrawUnseen(QWidget* window);
+
+// The same for a hidden window, drawn into its own buffer without showing it. Making that
+// buffer and having the system hand over its memory take about as long as all the drawing
+// (Qt gives each window its own shared-memory buffer on X11), so the first opening then costs
+// what a later one does. The buffer is kept, as it is once the window has been shown.
+void DrawWindowUnseen(QWidget* window);

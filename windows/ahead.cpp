@@ -10,7 +10,7 @@ void PrepareWindowsAhead() {
     if (window == Form1) continue;
     steps.push_back([window] {
       window->EnsureControls();
-      DrawUnseen(window);
+      DrawWindowUnseen(window);
     });
   }
   for (int text = 1; text <= kInfoTextCount; ++text) {

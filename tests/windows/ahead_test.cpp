@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QBackingStore>
 #include <QTest>
 
 #include "platform/idle_work.h"
@@ -30,6 +31,9 @@ TEST(PreparedAhead, AfterTheFirstFrameEveryWindowIsReadyAndNothingShows) {
   for (TForm* window : AllWindows()) {
     EXPECT_TRUE(window->ControlsBuilt());
     EXPECT_EQ(window->isVisible(), window == Form1);
+    // Its buffer is made, so the first opening does not wait for it.
+    ASSERT_TRUE(window->backingStore()) << window->objectName().toStdString();
+    EXPECT_EQ(window->backingStore()->size(), window->size()) << window->objectName().toStdString();
   }
   for (const auto* memo : Form1->Memos) EXPECT_TRUE(memo && memo->isHidden());
   EXPECT_EQ(QApplication::focusWidget(), Form1->ListBox2);
