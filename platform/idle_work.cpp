@@ -58,14 +58,14 @@ void DrawUnseen(QWidget* window) {
   }
 }
 
-void DrawWindowUnseen(QWidget* window) {
+void DrawWindowBandUnseen(QWidget* window, int top, int height) {
   if (window->isVisible()) return;
   window->winId();  // a window's buffer comes with its native window
   QBackingStore* buffer = window->backingStore();
-  if (!buffer) return DrawUnseen(window);
-  const QRect all(QPoint(), window->size());
-  buffer->resize(window->size());
-  buffer->beginPaint(all);
-  window->render(buffer->paintDevice(), QPoint(), all);
+  if (!buffer) return;
+  if (buffer->size() != window->size()) buffer->resize(window->size());
+  const QRect band = QRect(0, top, window->width(), height) & window->rect();
+  buffer->beginPaint(band);
+  window->render(buffer->paintDevice(), band.topLeft(), band);
   buffer->endPaint();
 }

@@ -33,8 +33,9 @@ bool HasIdleWork(const QWidget* window);
 // first shown. Nothing of the window changes.
 void DrawUnseen(QWidget* window);
 
-// The same for a hidden window, drawn into its own buffer without showing it. Making that
-// buffer and having the system hand over its memory take about as long as all the drawing
-// (Qt gives each window its own shared-memory buffer on X11), so the first opening then costs
-// what a later one does. The buffer is kept, as it is once the window has been shown.
-void DrawWindowUnseen(QWidget* window);
+// The same for one band of a hidden window's rows, drawn into the window's own buffer without
+// showing it. Making that buffer and having the system hand over its memory take about as long
+// as all the drawing (Qt gives each window its own shared-memory buffer on X11), so a window
+// drawn band by band then opens the first time as fast as later. The buffer is kept, as it is
+// once the window has been shown.
+void DrawWindowBandUnseen(QWidget* window, int top, int height);

@@ -4,14 +4,20 @@
 #include "windows/Unit1.h"
 #include "windows/forms.h"
 
+namespace {
+// A band's drawing, a quarter of a page, is one step: an input arriving meanwhile waits a few
+// milliseconds at most.
+constexpr int kBandHeight = 160;
+}  // namespace
+
 void PrepareWindowsAhead() {
   std::deque<std::function<void()>> steps;
   for (TForm* window : AllWindows()) {
     if (window == Form1) continue;
-    steps.push_back([window] {
-      window->EnsureControls();
-      DrawWindowUnseen(window);
-    });
+    steps.push_back([window] { window->EnsureControls(); });
+    for (int top = 0; top < window->height(); top += kBandHeight) {
+      steps.push_back([window, top] { DrawWindowBandUnseen(window, top, kBandHeight); });
+    }
   }
   for (int text = 1; text <= kInfoTextCount; ++text) {
     steps.push_back([text] { DrawUnseen(Form1->InfoView(text)); });
