@@ -48,13 +48,12 @@ bool HasIdleWork(const QWidget* window) {
   return window->findChild<QObject*>(kName, Qt::FindDirectChildrenOnly) != nullptr;
 }
 
-void DrawUnseen(QWidget* window) {
-  // Strip by strip into one small canvas: every control is drawn, and the canvas costs a
-  // fraction of the window's own buffer.
+void DrawUnseen(QWidget* control) {
+  // Strip by strip into one small canvas, which costs a fraction of the control's size.
   constexpr int kStripHeight = 64;
-  QImage canvas(window->width(), kStripHeight, QImage::Format_ARGB32_Premultiplied);
-  for (int top = 0; top < window->height(); top += kStripHeight) {
-    window->render(&canvas, QPoint(), QRegion(0, top, window->width(), kStripHeight));
+  QImage canvas(control->width(), kStripHeight, QImage::Format_ARGB32_Premultiplied);
+  for (int top = 0; top < control->height(); top += kStripHeight) {
+    control->render(&canvas, QPoint(), QRegion(0, top, control->width(), kStripHeight));
   }
 }
 

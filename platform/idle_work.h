@@ -28,10 +28,10 @@ class TIdleWork : public QObject {
 // Whether work started on the window is still waiting for idle time.
 bool HasIdleWork(const QWidget* window);
 
-// Draws the window once where nobody sees it, so that what drawing it needs the first time
-// (the code, glyphs and pictures of its controls, the style's helpers) is ready before it is
-// first shown. Nothing of the window changes.
-void DrawUnseen(QWidget* window);
+// Draws a control once where nobody sees it, so that what drawing it needs the first time
+// (its code, glyphs and pictures, the style's helpers) is ready before it is first shown.
+// Nothing of the control changes.
+void DrawUnseen(QWidget* control);
 
 // The same for one band of a hidden window's rows, drawn into the window's own buffer without
 // showing it. Making that buffer and having the system hand over its memory take about as long
