@@ -13,13 +13,16 @@ first opening costs Qt itself.
 import argparse
 import math
 import os
-import select
 import shutil
 import statistics
-import subprocess
 import sys
-import tempfile
-import time
+
+sys.dont_write_bytecode = True  # leave no cache files in the source tree
+BENCH_DIR = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, BENCH_DIR)
+sys.path.insert(0, os.path.join(os.path.dirname(BENCH_DIR), "tests", "support"))
+import xsession  # noqa: E402
+from bench_process import BenchError, run_program  # noqa: E402
 
 PROGRAM = "bench_actions"
 # Qt alone: a bare window of a page's size shown for the first time, as a page is.
@@ -36,24 +39,10 @@ FIRST_ACTIONS = ("open-Form2", "open-Form3", "open-Form4", "open-Form5", "open-F
 RUN_TIMEOUT_SECONDS = 1800
 
 
-class BenchError(Exception):
-    pass
-
-
 def run_bench(bin_dir, args, env, program=PROGRAM):
     """Runs the program; returns what it printed."""
-    path = os.path.join(bin_dir, program)
-    command = " ".join([program, *map(str, args)])
-    try:
-        done = subprocess.run([path, *map(str, args)], env=env, capture_output=True, text=True,
-                              timeout=RUN_TIMEOUT_SECONDS, stdin=subprocess.DEVNULL)
-    except subprocess.TimeoutExpired as error:
-        raise BenchError(f"{command} took over {error.timeout} s")
-    except OSError as error:
-        raise BenchError(f"cannot start {path}: {error.strerror}") from error
-    if done.returncode != 0:
-        raise BenchError(f"{command} failed: {done.stderr.strip()}")
-    return done.stdout
+    return run_program([os.path.join(bin_dir, program), *args], env, RUN_TIMEOUT_SECONDS,
+                       " ".join([program, *map(str, args)]))
 
 
 def ready_of(output):
@@ -120,62 +109,6 @@ def measure_platform(bin_dir, env, repetitions, fresh_runs, progress):
             "ready": ready}
 
 
-class PrivateXServer:
-    """An Xvfb of our own, on the display number it picks itself; stopped on every way out."""
-
-    def __enter__(self):
-        read_end, write_end = os.pipe()
-        try:
-            self.process = subprocess.Popen(
-                ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x1024x24",
-                 "-nolisten", "tcp"],
-                pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        except OSError:
-            os.close(read_end)
-            raise
-        finally:
-            os.close(write_end)
-        try:
-            self.display = ":" + self._read_display(read_end)
-        except BaseException:
-            self.__exit__(None, None, None)
-            raise
-        finally:
-            os.close(read_end)
-        return self
-
-    @staticmethod
-    def _read_display(read_end):
-        text = b""
-        deadline = time.monotonic() + 10
-        while not text.endswith(b"\n"):
-            if time.monotonic() > deadline:
-                raise BenchError("Xvfb gave no display number")
-            if select.select([read_end], [], [], 0.5)[0]:
-                chunk = os.read(read_end, 64)
-                if not chunk:
-                    raise BenchError("Xvfb exited before giving a display number")
-                text += chunk
-        return text.decode().strip()
-
-    def __exit__(self, *exc):
-        self.process.terminate()
-        try:
-            self.process.wait(timeout=10)
-        except subprocess.TimeoutExpired:
-            self.process.kill()
-            self.process.wait()
-
-
-def platform_env(runtime_dir, platform, display=None):
-    env = dict(os.environ, XDG_RUNTIME_DIR=runtime_dir, QT_QPA_PLATFORM=platform)
-    for key in ("DISPLAY", "WAYLAND_DISPLAY"):
-        env.pop(key, None)
-    if display:
-        env["DISPLAY"] = display
-    return env
-
-
 def measure(bin_dir, xcb="auto", repetitions=DEFAULT_REPETITIONS, fresh_runs=DEFAULT_FRESH_RUNS,
             progress=None):
     """Returns {"titles": {action: title}, "platforms": {platform: measure_platform(...)}}."""
@@ -183,18 +116,21 @@ def measure(bin_dir, xcb="auto", repetitions=DEFAULT_REPETITIONS, fresh_runs=DEF
                   for line in run_bench(bin_dir, ["list"], dict(os.environ)).splitlines())
     platforms = {}
     say = (lambda text: progress(f"actions, {name}: {text}")) if progress else None
-    with tempfile.TemporaryDirectory(prefix="clubdesk-bench-") as runtime_dir:
-        os.chmod(runtime_dir, 0o700)
+    session = xsession.XSession("clubdesk-bench-")
+    try:
         name = "offscreen"
-        platforms[name] = measure_platform(bin_dir, platform_env(runtime_dir, name),
+        platforms[name] = measure_platform(bin_dir, dict(session.env, QT_QPA_PLATFORM=name),
                                            repetitions, fresh_runs, say)
         if xcb == "no" or (xcb == "auto" and shutil.which("Xvfb") is None):
             return {"titles": titles, "platforms": platforms}
-        with PrivateXServer() as server:
-            name = "xcb"
-            platforms[name] = measure_platform(
-                bin_dir, platform_env(runtime_dir, name, server.display), repetitions,
-                fresh_runs, say)
+        session.start_x(1280, 1024)
+        name = "xcb"
+        platforms[name] = measure_platform(bin_dir, dict(session.env, QT_QPA_PLATFORM=name),
+                                           repetitions, fresh_runs, say)
+    except xsession.Failure as failure:
+        raise BenchError(f"X session: {failure}") from None
+    finally:
+        session.close()
     return {"titles": titles, "platforms": platforms}
 
 

@@ -8,9 +8,12 @@ size is compared with the time at an empty bill, measured in the same run.
 
 import argparse
 import os
-import subprocess
 import sys
 import tempfile
+
+sys.dont_write_bytecode = True  # leave no cache files in the source tree
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from bench_process import BenchError, run_program  # noqa: E402
 
 NAME = "purchases"
 TARGETS = ("bench_purchases",)
@@ -21,32 +24,21 @@ TIME_TARGET = 1.5
 RUN_TIMEOUT_SECONDS = 1800
 
 
-class BenchError(Exception):
-    pass
-
-
 def run_once(bin_dir, lines, clicks, bill_shown, runtime_dir):
     path = os.path.join(bin_dir, "bench_purchases")
     argv = [path, str(lines), str(clicks)] + ([] if bill_shown else ["--bill-hidden"])
     env = dict(os.environ, QT_QPA_PLATFORM="offscreen", XDG_RUNTIME_DIR=runtime_dir)
     env.pop("DISPLAY", None)
-    try:
-        done = subprocess.run(argv, env=env, capture_output=True, text=True,
-                              timeout=RUN_TIMEOUT_SECONDS, stdin=subprocess.DEVNULL)
-    except subprocess.TimeoutExpired as error:
-        raise BenchError(f"bench_purchases {lines} {clicks} took over {error.timeout} s")
-    except OSError as error:
-        raise BenchError(f"cannot start {path}: {error.strerror}") from error
-    if done.returncode != 0:
-        raise BenchError(f"bench_purchases {lines} {clicks} failed: {done.stderr.strip()}")
+    output = run_program(argv, env, RUN_TIMEOUT_SECONDS,
+                         f"bench_purchases {lines} {clicks}")
     figures = {}
-    for line in done.stdout.splitlines():
+    for line in output.splitlines():
         if line.startswith("lines="):
             for pair in line.split():
                 key, value = pair.split("=", 1)
                 figures[key] = float(value)
     if not figures:
-        raise BenchError(f"bench_purchases printed no figures: {done.stdout!r}")
+        raise BenchError(f"bench_purchases printed no figures: {output!r}")
     return figures
 
 

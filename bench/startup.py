@@ -29,8 +29,10 @@ import time
 
 sys.dont_write_bytecode = True  # leave no cache files in the source tree
 BENCH_DIR = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, BENCH_DIR)
 sys.path.insert(0, os.path.join(os.path.dirname(BENCH_DIR), "tests", "support"))
 import xsession  # noqa: E402
+from bench_process import BenchError, run_program  # noqa: E402
 
 NAME = "start-up"
 # The program with all that `cmake --install` installs along with it.
@@ -51,10 +53,6 @@ SETTLE_SECONDS = 0.1
 BARE, BUTTON, CLUBDESK = "bare window", "one button", "Clubdesk"
 BUTTON_TEXT = (410, 303, 140, 19)
 CLUB_LIST_TEXT = (60, 50, 150, 40)
-
-
-class BenchError(Exception):
-    pass
 
 
 def install(build_dir, prefix):
@@ -89,16 +87,9 @@ def time_once(watcher, program, env):
     argv = [watcher, "--timeout", str(RUN_TIMEOUT_SECONDS)]
     if program.text_at:
         argv += ["--dark", ",".join(map(str, program.text_at))]
-    try:
-        done = subprocess.run(argv + ["--", *program.argv], env=env, capture_output=True,
-                              text=True, timeout=RUN_TIMEOUT_SECONDS + 10,
-                              stdin=subprocess.DEVNULL)
-    except subprocess.TimeoutExpired:
-        raise BenchError(f"{program.name} was not timed within {RUN_TIMEOUT_SECONDS + 10} s") \
-            from None
-    if done.returncode != 0:
-        raise BenchError(f"timing {program.name} failed: {done.stderr.strip()[-500:]}")
-    figures = dict(pair.split("=", 1) for pair in done.stdout.split())
+    output = run_program(argv + ["--", *program.argv], env, RUN_TIMEOUT_SECONDS + 10,
+                         f"timing {program.name}")
+    figures = dict(pair.split("=", 1) for pair in output.split())
     return {key: float(figures[key]) for key in ("frame_ms", "map_ms", "cpu_ms", "hwm_kib")}
 
 

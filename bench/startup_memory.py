@@ -13,7 +13,6 @@ import argparse
 import collections
 import os
 import re
-import subprocess
 import sys
 import tempfile
 
@@ -48,10 +47,7 @@ def measure(build_dir, workdir, env):
         smaps = os.path.join(workdir, "smaps")
         argv = [os.path.join(bench_bin, "bench_first_frame"), "--smaps", smaps, "--",
                 *program.argv]
-        done = subprocess.run(argv, env=env, capture_output=True, text=True,
-                              timeout=startup.RUN_TIMEOUT_SECONDS)
-        if done.returncode != 0:
-            raise startup.BenchError(f"timing {program.name} failed: {done.stderr.strip()}")
+        startup.run_program(argv, env, startup.RUN_TIMEOUT_SECONDS, f"timing {program.name}")
         resident[program.name] = resident_by_mapping(smaps)
     return resident[startup.BUTTON], resident[startup.CLUBDESK]
 
