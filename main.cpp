@@ -1,8 +1,8 @@
 // Clubdesk: the ticket office and fan-information desk of seven sports clubs.
 #include <QApplication>
 
-#include "platform/deferred_icons.h"
 #include "platform/fonts.h"
+#include "platform/program_style.h"
 #include "platform/startup/startup.h"
 #include "windows/Unit1.h"
 #include "windows/forms.h"
@@ -13,7 +13,7 @@ int main(int argc, char* argv[]) {
   // Lets the desktop match the windows to the installed menu entry and its icon.
   QGuiApplication::setDesktopFileName("io.github.clubdesk.Clubdesk");
   InstallFonts();
-  DeferOverflowIcons();
+  UseProgramStyle();
   const TClubdeskRun run;
   Form1->show();
   return QApplication::exec();

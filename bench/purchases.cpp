@@ -18,8 +18,8 @@
 
 #include "core/catalogue.h"
 #include "core/lines.h"
-#include "platform/deferred_icons.h"
 #include "platform/fonts.h"
+#include "platform/program_style.h"
 #include "platform/sysutils/sysutils.h"
 #include "windows/Unit1.h"
 #include "windows/Unit11.h"
@@ -103,7 +103,7 @@ int main(int argc, char* argv[]) {
   alarm(kWatchdogSeconds);
   QApplication application(argc, argv);
   InstallFonts();
-  DeferOverflowIcons();
+  UseProgramStyle();
   const TClubdeskRun run;
   Form1->show();
   QApplication::processEvents();

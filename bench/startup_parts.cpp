@@ -16,8 +16,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/deferred_icons.h"
 #include "platform/fonts.h"
+#include "platform/program_style.h"
 #include "platform/startup/startup.h"
 #include "windows/Unit1.h"
 #include "windows/desk.h"
@@ -87,7 +87,7 @@ int main(int argc, char* argv[]) {
   if (Has(stage, "fonts")) {
     QGuiApplication::setDesktopFileName("io.github.clubdesk.Clubdesk");
     InstallFonts();
-    DeferOverflowIcons();
+    UseProgramStyle();
   }
   std::unique_ptr<QWidget> plain;
   std::unique_ptr<TClubdeskRun> run;

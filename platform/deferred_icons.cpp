@@ -1,6 +1,5 @@
 #include "platform/deferred_icons.h"
 
-#include <QApplication>
 #include <QIconEngine>
 #include <QPainter>
 #include <QPointer>
@@ -71,8 +70,4 @@ QIcon TDeferredIconStyle::standardIcon(StandardPixmap icon, const QStyleOption* 
   return DeferredIcon([base = QPointer<QStyle>(baseStyle()), icon] {
     return base ? base->standardIcon(icon) : QIcon();
   });
-}
-
-void DeferOverflowIcons() {
-  QApplication::setStyle(new TDeferredIconStyle);
 }

@@ -12,12 +12,9 @@
 QIcon DeferredIcon(std::function<QIcon()> read);
 
 // The style Qt would choose (-style and QT_STYLE_OVERRIDE obeyed), but with the toolbar
-// overflow icons deferred. Made the application's style before any widget is made.
+// overflow icons deferred; part of the program's style.
 class TDeferredIconStyle : public QProxyStyle {
  public:
   QIcon standardIcon(StandardPixmap icon, const QStyleOption* option = nullptr,
                      const QWidget* widget = nullptr) const override;
 };
-
-// Makes the application's style a TDeferredIconStyle; needs the application object.
-void DeferOverflowIcons();

@@ -1,10 +1,8 @@
 #include "platform/menu_bar_key.h"
 
-#include <QApplication>
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QMenuBar>
-#include <QProxyStyle>
 #include <QShortcut>
 #include <QStyleOptionMenuItem>
 
@@ -25,35 +23,25 @@ void ActLikeAlt(QWidget* window) {
   QCoreApplication::sendEvent(window, &release);
 }
 
-// Marks the menu picked from the keyboard as an open menu is marked. Fusion marks a menu bar
-// item only while its menu is open, so after F10 or Alt nothing would show where the user is;
-// in the keyboard mode the bar has the focus, which hovering with the mouse never gives it.
-class TKeyboardPickStyle : public QProxyStyle {
- public:
-  using QProxyStyle::QProxyStyle;
-
-  void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
-                   const QWidget* widget) const override {
-    const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option);
-    if (element == CE_MenuBarItem && item && (item->state & State_Selected) && widget &&
-        widget->hasFocus()) {
-      QStyleOptionMenuItem picked = *item;
-      picked.state |= State_Sunken;
-      return QProxyStyle::drawControl(element, &picked, painter, widget);
-    }
-    QProxyStyle::drawControl(element, option, painter, widget);
-  }
-};
-
 }  // namespace
 
 void AddMenuBarKey(QWidget* window) {
   auto* bar = window->findChild<QMenuBar*>();
   if (!bar || window->findChild<QShortcut*>(kShortcutName, Qt::FindDirectChildrenOnly)) return;
-  auto* style = new TKeyboardPickStyle(QApplication::style()->name());
-  style->setParent(bar);
-  bar->setStyle(style);
   auto* shortcut = new QShortcut(Qt::Key_F10, window);
   shortcut->setObjectName(kShortcutName);
   QObject::connect(shortcut, &QShortcut::activated, bar, [window] { ActLikeAlt(window); });
+}
+
+// In the keyboard mode the bar has the focus, which hovering with the mouse never gives it.
+void TKeyboardPickStyle::drawControl(ControlElement element, const QStyleOption* option,
+                                     QPainter* painter, const QWidget* widget) const {
+  const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option);
+  if (element == CE_MenuBarItem && item && (item->state & State_Selected) && widget &&
+      widget->hasFocus()) {
+    QStyleOptionMenuItem picked = *item;
+    picked.state |= State_Sunken;
+    return QProxyStyle::drawControl(element, &picked, painter, widget);
+  }
+  QProxyStyle::drawControl(element, option, painter, widget);
 }

@@ -1,10 +1,21 @@
 // F10 activates the window's menu bar as pressing and releasing Alt alone does: its first menu
 // is highlighted for the arrow keys, not opened; F10 again or Escape leaves it. Either way the
-// menu picked from the keyboard is shown highlighted.
+// menu picked from the keyboard is shown highlighted (TKeyboardPickStyle, in the program's style).
 #pragma once
 
+#include <QProxyStyle>
 #include <QWidget>
 
 // Nothing for a window without a menu bar; call it once the menu bar exists. Calling it again
 // changes nothing.
 void AddMenuBarKey(QWidget* window);
+
+// Marks the menu picked from the keyboard as an open menu is marked. Fusion marks a menu bar
+// item only while its menu is open, so after F10 or Alt nothing would show where the user is.
+class TKeyboardPickStyle : public QProxyStyle {
+ public:
+  using QProxyStyle::QProxyStyle;
+
+  void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                   const QWidget* widget) const override;
+};

@@ -4,8 +4,8 @@
 #include <QEvent>
 #include <QTimer>
 
-#include "platform/deferred_icons.h"
 #include "platform/fonts.h"
+#include "platform/program_style.h"
 #include "platform/startup/startup.h"
 #include "windows/Unit1.h"
 #include "windows/forms.h"
@@ -33,7 +33,7 @@ int main(int argc, char* argv[]) {
   if (const std::optional<int> status = StartBeforeQt(argc, argv)) return *status;
   QApplication application(argc, argv);
   InstallFonts();
-  DeferOverflowIcons();
+  UseProgramStyle();
   const TClubdeskRun run;
   CloseAfterFirstPaint closer;
   Form1->installEventFilter(&closer);

@@ -10,10 +10,11 @@
 
 namespace {
 
-// The icon as the style under the deferring one gives it.
+// The icon as the style under the program's own gives it.
 QIcon StyleIcon(QStyle::StandardPixmap which) {
-  auto* style = qobject_cast<QProxyStyle*>(QApplication::style());
-  return style ? style->baseStyle()->standardIcon(which) : QIcon();
+  QStyle* style = QApplication::style();
+  while (auto* proxy = qobject_cast<QProxyStyle*>(style)) style = proxy->baseStyle();
+  return style->standardIcon(which);
 }
 
 TEST(DeferredIcons, AreReadOnceWhenFirstWantedAndDrawnAsTheStyleDrawsThem) {
@@ -21,7 +22,7 @@ TEST(DeferredIcons, AreReadOnceWhenFirstWantedAndDrawnAsTheStyleDrawsThem) {
        {QStyle::SP_ToolBarHorizontalExtensionButton, QStyle::SP_ToolBarVerticalExtensionButton}) {
     SCOPED_TRACE(which);
     const QIcon read = StyleIcon(which);
-    ASSERT_FALSE(read.isNull()) << "the program runs with the deferring style";
+    ASSERT_FALSE(read.isNull());
     int reads = 0;
     const QIcon deferred = DeferredIcon([&] {
       ++reads;

@@ -4,8 +4,8 @@
 #include <QApplication>
 #include <QTemporaryFile>
 
-#include "platform/deferred_icons.h"
 #include "platform/fonts.h"
+#include "platform/program_style.h"
 
 namespace {
 
@@ -31,6 +31,6 @@ int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
   QApplication application(argc, argv);
   InstallFonts();
-  DeferOverflowIcons();
+  UseProgramStyle();
   return RUN_ALL_TESTS();
 }

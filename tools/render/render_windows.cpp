@@ -8,8 +8,8 @@
 #include <functional>
 
 #include "core/catalogue.h"
-#include "platform/deferred_icons.h"
 #include "platform/fonts.h"
+#include "platform/program_style.h"
 #include "tools/render/box_watch.h"
 #include "tools/render/snapshots.h"
 #include "tools/render/user_events.h"
@@ -151,7 +151,7 @@ int main(int argc, char* argv[]) {
     UseOffscreenScreen(screens);
     QApplication application(argc, argv);
     InstallFonts();
-    DeferOverflowIcons();
+    UseProgramStyle();
     const QDir out(QString::fromLocal8Bit(argv[1]));
     Require(out.mkpath("."), "cannot make " + out.path());
     const TClubdeskRun run;
