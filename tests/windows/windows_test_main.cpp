@@ -20,7 +20,7 @@ void QuietPlatformWarnings(QtMsgType type, const QMessageLogContext& context, co
 int main(int argc, char** argv) {
   qInstallMessageHandler(QuietPlatformWarnings);
   QTemporaryFile screens;
-  screens.open();
+  if (!screens.open()) qFatal("cannot write the test screen's description");
   screens.write(R"({"windowFrameMargins": false,
     "screens": [{"name": "screen", "x": 0, "y": 0, "width": 1280, "height": 1024,
                  "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
