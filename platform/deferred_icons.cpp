@@ -1,8 +1,10 @@
 #include "platform/deferred_icons.h"
 
 #include <QIconEngine>
+#include <QLibraryInfo>
 #include <QPainter>
 #include <QPointer>
+#include <QVersionNumber>
 #include <memory>
 #include <optional>
 
@@ -24,10 +26,12 @@ class TDeferredIconEngine : public QIconEngine {
   QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
     return Icon().pixmap(size, 1.0, mode, state);
   }
-  // QIcon asks in device pixels here, and for a pixmap of that scale.
+  // Qt before 6.8 asks in device pixels here, Qt 6.8 on in the icon's own (device-independent)
+  // pixels; either way for a pixmap of that scale. The Qt the program runs with decides.
   QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State state,
                        qreal scale) override {
-    return Icon().pixmap(size / scale, scale, mode, state);
+    static const bool askedInOwnPixels = QLibraryInfo::version() >= QVersionNumber(6, 8);
+    return Icon().pixmap(askedInOwnPixels ? size : size / scale, scale, mode, state);
   }
   QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override {
     return Icon().availableSizes(mode, state);

@@ -8,6 +8,8 @@
 #include <QTest>
 #include <QWindow>
 
+#include "tests/support/pointer.h"
+
 namespace user {
 
 namespace {
@@ -63,7 +65,7 @@ QMenu* RightClick(QWidget* widget, QPoint at) {
 QString PickFromMenu(QMenu* menu, const QString& caption) {
   QAction* action = FindAction(menu, caption);
   if (!action) return "no menu item " + caption;
-  QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
+  if (!ClickMenuAction(menu, action)) return "a click on " + caption + " did nothing";
   if (menu->isVisible()) return "the menu stayed open after a click on " + caption;
   return {};
 }

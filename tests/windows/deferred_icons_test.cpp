@@ -34,7 +34,7 @@ TEST(DeferredIcons, AreReadOnceWhenFirstWantedAndDrawnAsTheStyleDrawsThem) {
     const QIcon copy = button.icon();
     EXPECT_FALSE(copy.isNull());
     EXPECT_EQ(reads, 0) << "handed to a button and measured there, it is not read";
-    for (qreal scale : {1.0, 2.0}) {
+    for (qreal scale : {1.0, 1.25, 1.5, 2.0}) {
       for (int side : {16, 24, 32}) {
         for (auto mode : {QIcon::Normal, QIcon::Disabled, QIcon::Active}) {
           const QSize size(side, side);

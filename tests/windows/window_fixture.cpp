@@ -8,6 +8,7 @@
 #include <QWindow>
 
 #include "platform/idle_work.h"
+#include "tests/support/pointer.h"
 
 void WindowTest::SetUp() {
   dialogs = std::make_unique<DialogDriver>();
@@ -77,7 +78,8 @@ void WindowTest::ClickMenu(const QStringList& path) {
 void WindowTest::ClickMenuItem(QMenu* menu, const QString& caption) {
   QAction* action = FindAction(menu, caption);
   ASSERT_NE(action, nullptr) << caption.toStdString();
-  QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
+  EXPECT_TRUE(ClickMenuAction(menu, action))
+      << "a click on " << caption.toStdString() << " did nothing";
 }
 
 QMenu* WindowTest::RightClick(QWidget* widget, QPoint at) {
