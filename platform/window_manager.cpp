@@ -68,6 +68,16 @@ std::optional<QMargins> ReadExtents(xcb_connection_t* c, xcb_window_t window, qr
   return QMargins(logical(e[0]), logical(e[2]), logical(e[1]), logical(e[3]));
 }
 
+// The window's frame as soon as the window manager has said it, or nothing by the deadline.
+std::optional<QMargins> AwaitExtents(xcb_connection_t* c, xcb_window_t window, qreal ratio,
+                                     std::chrono::steady_clock::time_point deadline) {
+  std::optional<QMargins> frame;
+  while (!(frame = ReadExtents(c, window, ratio)) && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return frame;
+}
+
 void CopyProperty(xcb_connection_t* c, xcb_window_t from, xcb_window_t to, xcb_atom_t property) {
   std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> reply(
       xcb_get_property_reply(c, xcb_get_property(c, 0, from, property, XCB_ATOM_ANY, 0, 1024),
@@ -198,13 +208,20 @@ std::optional<QMargins> FrameExtents(QWidget* window, std::chrono::milliseconds 
   xcb_connection_t* c = Connection();
   if (!c) return std::nullopt;
   const auto id = static_cast<xcb_window_t>(window->winId());
+  const qreal ratio = window->devicePixelRatioF();
   const auto found = asked.find(id);
-  const xcb_window_t answerOn = found != asked.end() ? found->second.answerOn : id;
-  const auto deadline = std::chrono::steady_clock::now() + wait;
-  std::optional<QMargins> frame;
-  while (!(frame = ReadExtents(c, answerOn, window->devicePixelRatioF())) && found != asked.end() &&
-         std::chrono::steady_clock::now() < deadline) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  if (found == asked.end()) return ReadExtents(c, id, ratio);
+  const auto start = std::chrono::steady_clock::now();
+  std::optional<QMargins> frame = AwaitExtents(c, found->second.answerOn, ratio,
+                                               start + (found->second.standIn ? wait : wait / 2));
+  // A window manager may answer the request with an empty frame before it knows the frame it
+  // will draw (one that draws its frames in a client of its own), or not answer at all: a
+  // stand-in that it frames tells the truth, an empty frame included.
+  if (!found->second.standIn && (!frame || frame->isNull())) {
+    if (const xcb_window_t standIn = MapStandIn(c, RootOf(c, id), id)) {
+      found->second = {standIn, true};
+      if (auto framed = AwaitExtents(c, standIn, ratio, start + wait)) frame = framed;
+    }
   }
   Forget(c, id);
   return frame;

@@ -217,11 +217,20 @@ void TForm1::setVisible(bool visible) {
 // program left it; once the user has moved, resized or maximised it, its place is theirs.
 void TForm1::FitFrame(QMargins frame) {
   if (frame == fittedFrame_ || windowState() != Qt::WindowNoState) return;
-  if (fittedFrame_ && geometry() != ClientPlace(*fittedFrame_)) return;
+  if (fittedFrame_ && !LeftAsFitted(frame)) return;
   fittedFrame_ = frame;
   // The client area's own place: Qt's idea of the frame may be older than the window manager's.
   setGeometry(ClientPlace(frame));
   PlacePagesBelow(kOuter.top() + frame.top() + MenuBarHeight());
+}
+
+// Where the program put the window, seen before or after the window manager has put its new
+// frame around it: the client may already have moved by the change of the frame, its corner
+// still where it was. Either order of the window manager's two messages is the program's place.
+bool TForm1::LeftAsFitted(QMargins newFrame) const {
+  const QRect fitted = ClientPlace(*fittedFrame_);
+  const QRect shifted(kOuter.topLeft() + QPoint(newFrame.left(), newFrame.top()), fitted.size());
+  return geometry() == fitted || geometry() == shifted;
 }
 
 void TForm1::InfoButtonClick(int row) {

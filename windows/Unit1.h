@@ -70,6 +70,7 @@ class TForm1 : public TForm {
   int MenuBarHeight() const;
   void PlaceClientArea();
   void FitFrame(QMargins frame);
+  bool LeftAsFitted(QMargins newFrame) const;
 
   std::optional<QMargins> fittedFrame_;  // the frame the window was last sized for
 };
