@@ -5,6 +5,7 @@
 #include <QAbstractNativeEventFilter>
 #include <QGuiApplication>
 #include <QPointer>
+#include <QTimer>
 #include <QWidget>
 #include <algorithm>
 #include <cstdlib>
@@ -68,11 +69,20 @@ std::optional<QMargins> ReadExtents(xcb_connection_t* c, xcb_window_t window, qr
   return QMargins(logical(e[0]), logical(e[2]), logical(e[1]), logical(e[3]));
 }
 
-// The window's frame as soon as the window manager has said it, or nothing by the deadline.
+// The window's frame once the window manager has said it and kept it for `settle`, or what it
+// last said by the deadline.
 std::optional<QMargins> AwaitExtents(xcb_connection_t* c, xcb_window_t window, qreal ratio,
+                                     std::chrono::milliseconds settle,
                                      std::chrono::steady_clock::time_point deadline) {
   std::optional<QMargins> frame;
-  while (!(frame = ReadExtents(c, window, ratio)) && std::chrono::steady_clock::now() < deadline) {
+  auto since = std::chrono::steady_clock::now();
+  for (auto now = since; now < deadline; now = std::chrono::steady_clock::now()) {
+    const std::optional<QMargins> said = ReadExtents(c, window, ratio);
+    if (said != frame) {
+      frame = said;
+      since = now;
+    }
+    if (frame && now - since >= settle) break;
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
   return frame;
@@ -146,22 +156,48 @@ struct TAsked {
 };
 std::map<xcb_window_t, TAsked> asked;
 
-void Forget(xcb_connection_t* c, xcb_window_t window) {
+// How long a frame said by a window manager that passes through others on the way must stand to
+// be the frame it settles on: mutter 48 took a tenth of a second from the first to the last.
+constexpr std::chrono::milliseconds kFrameSettle(200);
+
+// The stand-in outlives the answer by a while: a window manager that frames windows in a client
+// of its own (mutter 48) would otherwise hand the stand-in's frame, at the stand-in's size, to
+// the window as it appears, and resize it on screen.
+constexpr std::chrono::seconds kStandInKept(2);
+
+void Forget(xcb_window_t window) {
   auto found = asked.find(window);
   if (found == asked.end()) return;
   if (found->second.standIn) {
-    xcb_destroy_window(c, found->second.answerOn);
-    xcb_flush(c);
+    QTimer::singleShot(kStandInKept, qApp, [standIn = found->second.answerOn] {
+      if (xcb_connection_t* c = Connection()) {
+        xcb_destroy_window(c, standIn);
+        xcb_flush(c);
+      }
+    });
   }
   asked.erase(found);
 }
 
+// Passes on each frame the window manager settles on. Some pass through others on the way: as it
+// takes a window in, mutter 48 says an empty frame, then one with a smaller title bar, then the
+// real one, over a tenth of a second, while the client that draws its frames makes the frame.
+// Only a frame that stands for a while is the window's.
 class TFrameWatch : public QObject, public QAbstractNativeEventFilter {
  public:
   using QObject::QObject;
 
   void Add(QWidget* window, std::function<void(QMargins)> changed) {
-    watched_.push_back({window, static_cast<xcb_window_t>(window->winId()), std::move(changed)});
+    auto* settled = new QTimer(this);
+    settled->setSingleShot(true);
+    settled->setInterval(kSettleTime);
+    watched_.push_back(
+        std::make_unique<TWatched>(TWatched{window, static_cast<xcb_window_t>(window->winId()),
+                                            std::move(changed), settled, std::nullopt}));
+    TWatched* w = watched_.back().get();
+    connect(settled, &QTimer::timeout, this, [w] {
+      if (w->window && w->frame) w->changed(*w->frame);
+    });
   }
 
   bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
@@ -171,20 +207,27 @@ class TFrameWatch : public QObject, public QAbstractNativeEventFilter {
     const auto* notify = static_cast<const xcb_property_notify_event_t*>(message);
     xcb_connection_t* c = Connection();
     if (!c || notify->atom != Atom(c, "_NET_FRAME_EXTENTS")) return false;
-    for (const TWatched& w : watched_) {
-      if (w.id != notify->window || !w.window) continue;
-      if (auto frame = ReadExtents(c, w.id, w.window->devicePixelRatioF())) w.changed(*frame);
+    for (const auto& w : watched_) {
+      if (w->id != notify->window || !w->window) continue;
+      if (auto frame = ReadExtents(c, w->id, w->window->devicePixelRatioF())) {
+        w->frame = frame;
+        w->settled->start();
+      }
     }
     return false;
   }
 
  private:
+  static constexpr std::chrono::milliseconds kSettleTime{300};  // after the show
+
   struct TWatched {
     QPointer<QWidget> window;
     xcb_window_t id;
     std::function<void(QMargins)> changed;
+    QTimer* settled;
+    std::optional<QMargins> frame;
   };
-  std::vector<TWatched> watched_;
+  std::vector<std::unique_ptr<TWatched>> watched_;
 };
 
 }  // namespace
@@ -195,7 +238,7 @@ void AskFrameExtents(QWidget* window) {
   const auto id = static_cast<xcb_window_t>(window->winId());
   const xcb_window_t root = RootOf(c, id);
   if (!WindowManagerRuns(c, root)) return;
-  Forget(c, id);
+  Forget(id);
   if (Supports(c, root, "_NET_REQUEST_FRAME_EXTENTS")) {
     RequestExtents(c, root, id);
     asked[id] = {id, false};
@@ -212,18 +255,21 @@ std::optional<QMargins> FrameExtents(QWidget* window, std::chrono::milliseconds 
   const auto found = asked.find(id);
   if (found == asked.end()) return ReadExtents(c, id, ratio);
   const auto start = std::chrono::steady_clock::now();
-  std::optional<QMargins> frame = AwaitExtents(c, found->second.answerOn, ratio,
-                                               start + (found->second.standIn ? wait : wait / 2));
+  std::optional<QMargins> frame =
+      AwaitExtents(c, found->second.answerOn, ratio, std::chrono::milliseconds(0),
+                   start + (found->second.standIn ? wait : wait / 2));
   // A window manager may answer the request with an empty frame before it knows the frame it
-  // will draw (one that draws its frames in a client of its own), or not answer at all: a
-  // stand-in that it frames tells the truth, an empty frame included.
+  // will draw, or not answer at all: a stand-in that it frames tells the truth, an empty frame
+  // included. One that answers empty (mutter 48, whose frames a client of its own draws) passes
+  // through other frames as it takes the stand-in in, so its word counts once it stands.
   if (!found->second.standIn && (!frame || frame->isNull())) {
     if (const xcb_window_t standIn = MapStandIn(c, RootOf(c, id), id)) {
       found->second = {standIn, true};
-      if (auto framed = AwaitExtents(c, standIn, ratio, start + wait)) frame = framed;
+      const auto settle = frame ? kFrameSettle : std::chrono::milliseconds(0);
+      if (auto framed = AwaitExtents(c, standIn, ratio, settle, start + wait)) frame = framed;
     }
   }
-  Forget(c, id);
+  Forget(id);
   return frame;
 }
 

@@ -20,7 +20,8 @@ void AskFrameExtents(QWidget* window);
 // says within `wait` of an AskFrameExtents; nothing if it has not said.
 std::optional<QMargins> FrameExtents(QWidget* window, std::chrono::milliseconds wait);
 
-// Calls `changed` with the new frame each time the window manager changes the window's frame.
+// Calls `changed` with the new frame each time the window manager changes the window's frame
+// and keeps it for a moment: a frame it passes through on the way is not the window's.
 void WatchFrameExtents(QWidget* window, std::function<void(QMargins)> changed);
 
 // Keeps a window out of taskbars, pagers and window switchers. Window managers forget this

@@ -26,9 +26,12 @@ def shown_geometries(log, frame, client):
     """The places and sizes (x, y, width, height) that the frame around client had while it was
     mapped and laid out, in order.
 
-    Window managers make a frame as a 1 by 1 window (kwin) or at the client's own place and size
-    (mutter), map it and lay it out at once, before anything is drawn in it; until the frame
-    differs from both, it has not been seen yet.
+    Window managers make a frame as a 1 by 1 window (kwin), at the client's own place and size
+    (mutter 43), or in the screen's corner around a 1 by 1 client (mutter 48, whose frames are
+    drawn by a client of its own), map it and lay it out at once, before anything is drawn in it;
+    until the frame can hold the client and differs from the client's own place, it has not been
+    seen yet. A frame's id may be used again for a later frame (mutter 48's frames client does):
+    the history starts with the frame's creation.
     """
     geometry, client_place, mapped, seen = None, None, False, []
     for block in BLOCK.finditer(log):
@@ -40,13 +43,18 @@ def shown_geometries(log, frame, client):
             client_place = tuple(int(n) for n in found.groups())
         if subject != frame:
             continue
+        if kind == "CreateNotify":
+            mapped, seen = False, []
         if kind in ("CreateNotify", "ConfigureNotify") and found:
             geometry = tuple(int(n) for n in found.groups())
         elif kind == "MapNotify":
             mapped = True
         elif kind in ("UnmapNotify", "DestroyNotify"):
             mapped = False
-        laid_out = geometry and geometry[2] > 1 and geometry[3] > 1 and geometry != client_place
+        holds_client = geometry and (not client_place or (geometry[2] >= client_place[2] and
+                                                          geometry[3] >= client_place[3]))
+        laid_out = (geometry and geometry[2] > 1 and geometry[3] > 1 and holds_client
+                    and geometry != client_place)
         if mapped and (seen or laid_out) and (not seen or seen[-1] != geometry):
             seen.append(geometry)
     return seen

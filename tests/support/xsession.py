@@ -239,6 +239,7 @@ class XSession:
 
             try:
                 wait_until(f"{name} to manage the screen", managing, WM_WAIT)
+                self.await_first_frame(name)
                 return
             except Failure as failure:
                 self.stop(manager)
@@ -247,6 +248,23 @@ class XSession:
                 print(f"{name} start {attempt} of {WM_STARTS} failed: {failure}; it said: {said}",
                       flush=True)
         raise Failure(f"{name} did not manage the screen in {WM_STARTS} starts")
+
+    def await_first_frame(self, name):
+        """Waits until the window manager has framed a window of a test's own, as a desktop's
+        has long done by the time a user starts the program: some draw their frames in a
+        client of their own that takes its time to start (GNOME's mutter 48)."""
+        probe = self.spawn("frame-probe", ["xmessage", "-name", "frame-probe", "-geometry",
+                                           "+0+0", "the window manager frames this window"])
+        try:
+            def framed():
+                for window in self.run("xdotool", "search", "--classname", "^frame-probe$").split():
+                    if "=" in self.run("xprop", "-id", window, "_NET_FRAME_EXTENTS"):
+                        return True
+                return False
+            wait_until(f"{name} to frame its first window", framed, WM_WAIT)
+        finally:
+            self.stop(probe)
+            self.processes.remove(probe)
 
     def start_session_bus(self):
         """A session bus of this desktop's own, for the program and the services a test offers it.
@@ -304,10 +322,16 @@ class XSession:
 
     # What the X server shows.
 
-    def visible(self, name_pattern):
-        """Mapped windows whose name matches, as {name: id}."""
+    def visible(self, name_pattern, program="clubdesk"):
+        """The program's mapped windows whose name matches, as {name: id}.
+
+        Only windows of the program's class: a window manager may give its frames the name of
+        the window inside (GNOME's mutter 48 draws them in a client of its own that does).
+        """
+        search = lambda field, pattern: set(
+            self.run("xdotool", "search", "--onlyvisible", field, pattern).split())
         found = {}
-        for line in self.run("xdotool", "search", "--onlyvisible", "--name", name_pattern).split():
+        for line in search("--name", name_pattern) & search("--classname", f"^{program}$"):
             found[self.run("xdotool", "getwindowname", line).strip()] = int(line)
         return found
 
