@@ -156,24 +156,39 @@ void Forget(xcb_connection_t* c, xcb_window_t window) {
   asked.erase(found);
 }
 
+// Follows the frame only while the window is mapped. Before its first mapping the window's
+// frame extents are the answer to the request, which FrameExtents has read and may have found
+// wanting (an empty frame, mutter's answer); read late from the event queue, after the first
+// show, that answer would undo the fit made from the stand-in. Once the window manager has
+// mapped the window they are the frame it drew.
 class TFrameWatch : public QObject, public QAbstractNativeEventFilter {
  public:
   using QObject::QObject;
 
   void Add(QWidget* window, std::function<void(QMargins)> changed) {
-    watched_.push_back({window, static_cast<xcb_window_t>(window->winId()), std::move(changed)});
+    watched_.push_back(
+        {window, static_cast<xcb_window_t>(window->winId()), std::move(changed), false});
   }
 
   bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
     if (type != "xcb_generic_event_t") return false;
     const auto* event = static_cast<const xcb_generic_event_t*>(message);
-    if ((event->response_type & 0x7f) != XCB_PROPERTY_NOTIFY) return false;
-    const auto* notify = static_cast<const xcb_property_notify_event_t*>(message);
     xcb_connection_t* c = Connection();
-    if (!c || notify->atom != Atom(c, "_NET_FRAME_EXTENTS")) return false;
-    for (const TWatched& w : watched_) {
-      if (w.id != notify->window || !w.window) continue;
-      if (auto frame = ReadExtents(c, w.id, w.window->devicePixelRatioF())) w.changed(*frame);
+    if (!c) return false;
+    switch (event->response_type & 0x7f) {
+      case XCB_MAP_NOTIFY:
+        // The frame it was mapped with: set before the mapping, its change was not followed.
+        Follow(c, static_cast<const xcb_map_notify_event_t*>(message)->window, true);
+        break;
+      case XCB_UNMAP_NOTIFY:
+        Follow(c, static_cast<const xcb_unmap_notify_event_t*>(message)->window, false);
+        break;
+      case XCB_PROPERTY_NOTIFY:
+        if (const auto* notify = static_cast<const xcb_property_notify_event_t*>(message);
+            notify->atom == Atom(c, "_NET_FRAME_EXTENTS")) {
+          Report(c, notify->window);
+        }
+        break;
     }
     return false;
   }
@@ -183,7 +198,23 @@ class TFrameWatch : public QObject, public QAbstractNativeEventFilter {
     QPointer<QWidget> window;
     xcb_window_t id;
     std::function<void(QMargins)> changed;
+    bool mapped;
   };
+
+  void Follow(xcb_connection_t* c, xcb_window_t id, bool mapped) {
+    for (TWatched& w : watched_) {
+      if (w.id == id) w.mapped = mapped;
+    }
+    if (mapped) Report(c, id);
+  }
+
+  void Report(xcb_connection_t* c, xcb_window_t id) {
+    for (const TWatched& w : watched_) {
+      if (w.id != id || !w.window || !w.mapped) continue;
+      if (auto frame = ReadExtents(c, w.id, w.window->devicePixelRatioF())) w.changed(*frame);
+    }
+  }
+
   std::vector<TWatched> watched_;
 };
 
