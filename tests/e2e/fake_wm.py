@@ -7,6 +7,7 @@ never, or not at all because they do not offer the request (kwin). This one draw
 whatever it answered, and answers as told:
 
   right        the true extents, at once
+  wrong        other extents than it draws, at once: the frame changes once the window is up
   empty        0,0,0,0 at once; the true extents once the window is framed
   late         the true extents, LATE seconds after the request
   never        nothing; the extents appear when a window is framed
@@ -22,7 +23,7 @@ gravity would put its frame again; a destroyed one takes its frame along.
 Each window it frames is logged on standard output as "framed CLIENT in FRAME normal|iconic", and
 "released CLIENT" when its frame is gone, for a test to follow.
 
-Usage: fake_wm.py right|empty|late|never|unsupported (python3-xlib, the system's interpreter).
+Usage: fake_wm.py right|wrong|empty|late|never|unsupported (python3-xlib, the system's interpreter).
 """
 
 import select
@@ -33,8 +34,9 @@ from Xlib import X, Xatom, Xutil, display, error
 from Xlib.protocol import event
 
 EXTENTS = (4, 4, 30, 4)  # left, right, top, bottom: the frame it draws around every window
+WRONG = (1, 1, 20, 5)  # the frame it says it will draw when answering wrongly
 LATE = 0.3  # seconds; within the program's wait for the answer
-ANSWERS = ("right", "empty", "late", "never", "unsupported")
+ANSWERS = ("right", "wrong", "empty", "late", "never", "unsupported")
 
 # Where the frame goes relative to the place the window asked for (ICCCM 4.1.2.3): the reference
 # point of each gravity as fractions of the frame's added width and height; static gravity keeps
@@ -120,6 +122,8 @@ class WindowManager:
             return
         if self.answer == "right":
             self.set_extents(ev.window, EXTENTS)
+        elif self.answer == "wrong":
+            self.set_extents(ev.window, WRONG)
         elif self.answer == "empty":
             self.set_extents(ev.window, (0, 0, 0, 0))
         elif self.answer == "late":

@@ -31,12 +31,16 @@ from xsession import Checks, Failure, require_tools, stop_on_signals
 FAKE_WM = os.path.join(HERE, "fake_wm.py")
 
 ANSWERS = [
-    # answer        stand-ins  as which window managers answer
-    ("right",       0,         "openbox, xfwm4, metacity"),
-    ("empty",       1,         "mutter 48, which draws its frame in a client of its own"),
-    ("late",        0,         "a busy one, within the program's wait"),
-    ("never",       1,         "one that ignores the request"),
-    ("unsupported", 1,         "kwin, which cannot tell a frame in advance"),
+    # answer        stand-ins  frames shown  as which window managers answer
+    ("right",       0,         1,            "openbox, xfwm4, metacity"),
+    # The program has no way to know better than a wrong answer: the frame is refitted once the
+    # window is up, the one jump there is.
+    ("wrong",       0,         2,            "one whose frame changes after it answered"),
+    ("empty",       1,         1,            "mutter 48, which draws its frame in a client of its "
+                                             "own"),
+    ("late",        0,         1,            "a busy one, within the program's wait"),
+    ("never",       1,         1,            "one that ignores the request"),
+    ("unsupported", 1,         1,            "kwin, which cannot tell a frame in advance"),
 ]
 
 
@@ -94,7 +98,7 @@ def inside(outer, extents):
     return (x + left, y + top, width - left - right, height - top - bottom)
 
 
-def check_answer(checks, desktop, binary, answer, stand_ins):
+def check_answer(checks, desktop, binary, answer, stand_ins, shown):
     app = Clubdesk(desktop, binary)
     form1 = app.form1
     frame = desktop.frame_of(form1)
@@ -106,8 +110,9 @@ def check_answer(checks, desktop, binary, answer, stand_ins):
                   f"{answer}: Form1's frame is {FORM1_OUTER}, Form1 inside it",
                   f"frame {placed}, Form1 {client}")
     history = shown_geometries(log, frame, form1)
-    checks.expect(len(history) == 1, f"{answer}: the frame never moved or changed size on screen",
-                  f"it was {history}")
+    checks.expect(len(history) == shown and history[-1:] == [FORM1_OUTER],
+                  f"{answer}: the frame was shown at {shown} place(s) and size(s), the last the "
+                  f"laid-out one", f"it was {history}")
     mapped = maps_on_root(log)
     checks.expect(mapped == [frame], f"{answer}: nothing but Form1's frame was mapped",
                   f"mapped on the root: {[hex(w) for w in mapped]}, Form1's frame {frame:#x}")
@@ -140,13 +145,13 @@ def main(argv):
     binary = os.path.abspath(argv[1])
     checks = Checks()
     started = time.monotonic()
-    for answer, stand_ins, like in ANSWERS:
+    for answer, stand_ins, shown, like in ANSWERS:
         print(f"--- fake_wm answering {answer}, as {like}", flush=True)
         failed_before = len(checks.failed)
         desktop = FakeDesktop(answer)
         try:
             desktop.start()
-            check_answer(checks, desktop, binary, answer, stand_ins)
+            check_answer(checks, desktop, binary, answer, stand_ins, shown)
         except Failure as failure:
             checks.expect(False, f"{answer}: the run came to its end", str(failure))
         finally:
