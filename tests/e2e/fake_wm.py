@@ -23,7 +23,8 @@ gravity would put its frame again; a destroyed one takes its frame along.
 Each window it frames is logged on standard output as "framed CLIENT in FRAME normal|iconic", and
 "released CLIENT" when its frame is gone, for a test to follow.
 
-Usage: fake_wm.py right|wrong|empty|late|never|unsupported (python3-xlib, the system's interpreter).
+Usage: fake_wm.py right|wrong|empty|late|never|unsupported
+(python3-xlib, so the system's interpreter)
 """
 
 import select
@@ -69,13 +70,16 @@ class WindowManager:
         self.atom = lambda name: self.display.intern_atom(name)
         self.frames = {}  # client id: (client, frame)
         self.timers = []  # (when, what)
-        # A window gone before its request is served is no fault of ours.
-        self.display.set_error_handler(lambda err, request: None)
 
     def take_screen(self):
+        taken = error.CatchError(error.BadAccess)
         self.root.change_attributes(event_mask=X.SubstructureRedirectMask |
-                                    X.SubstructureNotifyMask)
-        self.display.sync()  # BadAccess here if another window manager runs
+                                    X.SubstructureNotifyMask, onerror=taken)
+        self.display.sync()
+        if taken.get_error():
+            raise SystemExit("fake_wm: another window manager manages the screen")
+        # From here on, a window gone before its request is served is no fault of ours.
+        self.display.set_error_handler(lambda err, request: None)
         supported = ["_NET_SUPPORTED", "_NET_SUPPORTING_WM_CHECK", "_NET_FRAME_EXTENTS",
                      "_NET_WM_NAME"]
         if self.answer != "unsupported":

@@ -1,6 +1,6 @@
 #!/usr/bin/python3
-"""The main window's frame under a window manager that answers the frame request at once, with
-an empty frame, late, never, or that does not offer the request at all.
+"""The main window's frame under a window manager that answers the frame request at once,
+wrongly, with an empty frame, late, never, or that does not offer the request at all.
 
 fake_wm.py draws the same frame whatever it answers. For each of its answers, a fresh Xvfb, that
 window manager, xev logging the root's children and the real program; then, from outside: the
@@ -131,8 +131,8 @@ def check_answer(checks, desktop, binary, answer, stand_ins, shown):
         usable, why = True, ""
     except Failure as failure:
         usable, why = False, str(failure)
-    checks.expect(usable, f"{answer}: the program is usable: \"Мачове\" opens the club selector",
-                  why)
+    checks.expect(usable, f"{answer}: the program is usable: \"Мачове\" opens the club "
+                  "selector", why)
 
 
 def main(argv):
