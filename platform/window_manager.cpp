@@ -179,10 +179,13 @@ void Forget(xcb_window_t window) {
   asked.erase(found);
 }
 
-// Passes on each frame the window manager settles on. Some pass through others on the way: as it
-// takes a window in, mutter 48 says an empty frame, then one with a smaller title bar, then the
-// real one, over a tenth of a second, while the client that draws its frames makes the frame.
-// Only a frame that stands for a while is the window's.
+// Passes on each frame the window manager settles on around the mapped window. Before its first
+// mapping the window's frame extents are the answer to the request, which FrameExtents has read
+// and may have found wanting (an empty frame): read late from the event queue, after the first
+// show, that answer would undo the fit made from the stand-in. Once mapped, some window managers
+// still pass through other frames on the way: as it takes a window in, mutter 48 says an empty
+// frame, then one with a smaller title bar, then the real one, over a tenth of a second, while
+// the client that draws its frames makes the frame. Only a frame that stands for a while counts.
 class TFrameWatch : public QObject, public QAbstractNativeEventFilter {
  public:
   using QObject::QObject;
@@ -193,40 +196,65 @@ class TFrameWatch : public QObject, public QAbstractNativeEventFilter {
     settled->setInterval(kSettleTime);
     watched_.push_back(
         std::make_unique<TWatched>(TWatched{window, static_cast<xcb_window_t>(window->winId()),
-                                            std::move(changed), settled, std::nullopt}));
+                                            std::move(changed), settled, false, std::nullopt}));
     TWatched* w = watched_.back().get();
     connect(settled, &QTimer::timeout, this, [w] {
-      if (w->window && w->frame) w->changed(*w->frame);
+      if (w->window && w->mapped && w->frame) w->changed(*w->frame);
     });
   }
 
   bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
     if (type != "xcb_generic_event_t") return false;
     const auto* event = static_cast<const xcb_generic_event_t*>(message);
-    if ((event->response_type & 0x7f) != XCB_PROPERTY_NOTIFY) return false;
-    const auto* notify = static_cast<const xcb_property_notify_event_t*>(message);
     xcb_connection_t* c = Connection();
-    if (!c || notify->atom != Atom(c, "_NET_FRAME_EXTENTS")) return false;
-    for (const auto& w : watched_) {
-      if (w->id != notify->window || !w->window) continue;
-      if (auto frame = ReadExtents(c, w->id, w->window->devicePixelRatioF())) {
-        w->frame = frame;
-        w->settled->start();
-      }
+    if (!c) return false;
+    switch (event->response_type & 0x7f) {
+      case XCB_MAP_NOTIFY:
+        // The frame it was mapped with: set before the mapping, its change was not followed.
+        Follow(c, static_cast<const xcb_map_notify_event_t*>(message)->window, true);
+        break;
+      case XCB_UNMAP_NOTIFY:
+        Follow(c, static_cast<const xcb_unmap_notify_event_t*>(message)->window, false);
+        break;
+      case XCB_PROPERTY_NOTIFY:
+        if (const auto* notify = static_cast<const xcb_property_notify_event_t*>(message);
+            notify->atom == Atom(c, "_NET_FRAME_EXTENTS")) {
+          Report(c, notify->window);
+        }
+        break;
     }
     return false;
   }
 
  private:
-  static constexpr std::chrono::milliseconds kSettleTime{300};  // after the show
+  static constexpr std::chrono::milliseconds kSettleTime{300};
 
   struct TWatched {
     QPointer<QWidget> window;
     xcb_window_t id;
     std::function<void(QMargins)> changed;
     QTimer* settled;
+    bool mapped = false;
     std::optional<QMargins> frame;
   };
+
+  void Follow(xcb_connection_t* c, xcb_window_t id, bool mapped) {
+    for (const auto& w : watched_) {
+      if (w->id == id) w->mapped = mapped;
+    }
+    if (mapped) Report(c, id);
+  }
+
+  void Report(xcb_connection_t* c, xcb_window_t id) {
+    for (const auto& w : watched_) {
+      if (w->id != id || !w->window || !w->mapped) continue;
+      if (auto frame = ReadExtents(c, w->id, w->window->devicePixelRatioF())) {
+        w->frame = frame;
+        w->settled->start();
+      }
+    }
+  }
+
   std::vector<std::unique_ptr<TWatched>> watched_;
 };
 

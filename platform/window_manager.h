@@ -20,8 +20,10 @@ void AskFrameExtents(QWidget* window);
 // says within `wait` of an AskFrameExtents; nothing if it has not said.
 std::optional<QMargins> FrameExtents(QWidget* window, std::chrono::milliseconds wait);
 
-// Calls `changed` with the new frame each time the window manager changes the window's frame
-// and keeps it for a moment: a frame it passes through on the way is not the window's.
+// Calls `changed` with the frame the window manager drew each time it maps the window, and with
+// the new frame each time it changes the frame of the mapped window, once the frame has stood
+// for a moment: a frame it passes through on the way is not the window's. What it said before
+// the window was first mapped is FrameExtents' to read.
 void WatchFrameExtents(QWidget* window, std::function<void(QMargins)> changed);
 
 // Keeps a window out of taskbars, pagers and window switchers. Window managers forget this
