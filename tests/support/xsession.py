@@ -14,6 +14,7 @@ import re
 import select
 import shutil
 import signal
+import socket
 import subprocess
 import sys
 import tempfile
@@ -171,6 +172,16 @@ def window_manager_command(name, env):
     return (["dbus-run-session", "--", *argv] if needs_bus else argv), env
 
 
+def wayland_listens(path):
+    """Whether a compositor listens on the Wayland socket at path."""
+    with socket.socket(socket.AF_UNIX, socket.SOCK_STREAM) as probe:
+        try:
+            probe.connect(path)
+            return True
+        except OSError:
+            return False
+
+
 SESSION_BUS_CONFIG = """<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
  "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
 <busconfig>
@@ -247,6 +258,15 @@ class XSession:
                 print(f"{name} start {attempt} of {WM_STARTS} failed: {failure}; it said: {said}",
                       flush=True)
         raise Failure(f"{name} did not manage the screen in {WM_STARTS} starts")
+
+    def start_weston(self, socket_name="wayland-0"):
+        """A headless weston listening on socket_name in this session's XDG_RUNTIME_DIR: a
+        Wayland display with no X server of its own."""
+        self.spawn("weston", ["weston", "--backend=headless-backend.so", "--shell=kiosk-shell.so",
+                              f"--socket={socket_name}", "--no-config", "--idle-time=0"])
+        path = os.path.join(self.env["XDG_RUNTIME_DIR"], socket_name)
+        wait_until(f"weston to listen on {socket_name}", lambda: wayland_listens(path))
+        return socket_name
 
     def start_session_bus(self):
         """A session bus of this desktop's own, for the program and the services a test offers it.
