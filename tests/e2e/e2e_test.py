@@ -90,6 +90,7 @@ class Desktop(XSession):
         super().__init__("clubdesk-e2e-")
         self.wayland = wayland
         self.window_manager = window_manager
+        self.screen_shown = not wayland  # whether the screen as shown can be read; see shot()
         if not wayland:
             self.env["QT_QPA_PLATFORM"] = "xcb"
 
@@ -106,6 +107,13 @@ class Desktop(XSession):
             self.start_menu_registrar()
             self.start_window_manager(self.window_manager)
         self.spawn("frames", watch_command())
+        if self.window_manager == "kde":
+            try:
+                read_kwin_screen(self.env["DBUS_SESSION_BUS_ADDRESS"], (0, 0, 1, 1))
+                self.screen_shown = True
+            except Failure as failure:
+                print(f"      KWin shows its screen to no one here ({failure}): each window is "
+                      "read from XWayland instead", flush=True)
 
     # What can be seen from outside.
 
@@ -129,7 +137,10 @@ class Desktop(XSession):
 
     def frame_history(self, window):
         """Every place and size window's frame had while it was on screen."""
-        return shown_geometries(self.log_text("frames"), self.frame_of(window), window)
+        frame = self.frame_of(window)
+        # A frame window no larger than the window holds no frame: the compositor draws it.
+        drawn_outside = frame != window and self.client_rect(frame) == self.client_rect(window)
+        return shown_geometries(self.log_text("frames"), frame, window, drawn_outside)
 
     def entries(self, pid):
         """The desktop's list of managed windows (the taskbar's and pager's source) that belong
@@ -151,16 +162,17 @@ class Desktop(XSession):
         """What the screen shows where window lies, read by screen position.
 
         Under Xvfb that is its framebuffer, the whole screen, and in KDE's Wayland session
-        what KWin shows there. Mutter without GNOME Shell hands the screen over only as a
-        PipeWire screen cast, and XWayland keeps no screen of its own (a GetImage of its root
-        fails): in GNOME's session the window is read from XWayland instead (GetImage), which
+        what KWin shows there, where it can: its screenshots need it to composite with OpenGL,
+        which KWin 6 does only on a GPU's render node. Mutter without GNOME Shell hands the
+        screen over only as a PipeWire screen cast, and XWayland keeps no screen of its own (a
+        GetImage of its root fails): elsewhere the window is read from XWayland (GetImage), which
         holds what the program drew and handed the compositor to show. Windows in front of it
         are not in that picture, which the checks of stacking cover instead.
         """
         if not self.wayland:
             with open(os.path.join(self.workdir, "fb", "Xvfb_screen0"), "rb") as framebuffer:
                 return Shot.from_xwd(framebuffer.read())
-        if self.window_manager == "kde":
+        if self.screen_shown:
             area = self.client_rect(window) if window else (0, 0, *SCREEN)
             return read_kwin_screen(self.env["DBUS_SESSION_BUS_ADDRESS"], area)
 
@@ -180,7 +192,7 @@ class Desktop(XSession):
     def pictures(self):
         """What the screen showed, as (name, Shot) pairs to keep: the screen where it can be
         read, else each mapped window of the program."""
-        if not self.wayland or self.window_manager == "kde":
+        if self.screen_shown:
             return [("screen", self.shot(None))]
         return [(name, self.shot(window)) for name, window in sorted(self.forms().items())]
 

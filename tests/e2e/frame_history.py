@@ -22,13 +22,15 @@ def watch_command():
     return ["stdbuf", "-oL", "xev", "-root", "-event", "substructure"]
 
 
-def shown_geometries(log, frame, client):
+def shown_geometries(log, frame, client, drawn_outside=False):
     """The places and sizes (x, y, width, height) that the frame around client had while it was
     mapped and laid out, in order.
 
     Window managers make a frame as a 1 by 1 window (kwin) or at the client's own place and size
     (mutter), map it and lay it out at once, before anything is drawn in it; until the frame
-    differs from both, it has not been seen yet.
+    differs from both, it has not been seen yet. A compositor that draws the frame itself, outside
+    X (KWin 6 in a Wayland session), wraps the client in a window of the client's own place and
+    size, whose places are then the frame's (drawn_outside).
     """
     geometry, client_place, mapped, seen = None, None, False, []
     for block in BLOCK.finditer(log):
@@ -46,7 +48,8 @@ def shown_geometries(log, frame, client):
             mapped = True
         elif kind in ("UnmapNotify", "DestroyNotify"):
             mapped = False
-        laid_out = geometry and geometry[2] > 1 and geometry[3] > 1 and geometry != client_place
+        laid_out = (geometry and geometry[2] > 1 and geometry[3] > 1 and
+                    (drawn_outside or geometry != client_place))
         if mapped and (seen or laid_out) and (not seen or seen[-1] != geometry):
             seen.append(geometry)
     return seen

@@ -100,6 +100,8 @@ def read_kwin_screen(bus_address, rect):
                 "CaptureArea", GLib.Variant("(iiuua{sv}h)", (*rect, {}, 0)),
                 GLib.VariantType("(a{sv})"), Gio.DBusCallFlags.NONE, int(KWIN_WAIT * 1000),
                 fds, None)[0].unpack()[0]
+        except GLib.Error as error:
+            raise Failure(f"KWin gives no picture: {error.message}") from None
         finally:
             # Only KWin's copy of the write end may stay open, or the pipe never ends.
             for fd in fds.steal_fds():
