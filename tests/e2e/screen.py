@@ -15,6 +15,14 @@ import zlib
 from xsession import Failure
 
 KWIN_WAIT = 10.0  # seconds for KWin to hand a picture over
+# The QImage formats KWin hands pictures over in (KWin 5 the first kind, KWin 6 may send the
+# second), as (little endian, masks of red, green and blue).
+KWIN_LAYOUTS = {
+    # RGB32, ARGB32, ARGB32_Premultiplied: 0xAARRGGBB in the machine's order
+    **dict.fromkeys((4, 5, 6), (sys.byteorder == "little", (0xFF0000, 0xFF00, 0xFF))),
+    # RGBX8888, RGBA8888, RGBA8888_Premultiplied: the bytes red, green, blue, alpha
+    **dict.fromkeys((16, 17, 18), (False, (0xFF000000, 0xFF0000, 0xFF00))),
+}
 
 
 class Shot:
@@ -117,14 +125,13 @@ def read_kwin_screen(bus_address, rect):
         os.close(read_end)
         if write_end is not None:
             os.close(write_end)
-    # QImage's RGB32, ARGB32 and ARGB32_Premultiplied: 0xAARRGGBB in the machine's order.
-    if reply.get("type") != "raw" or reply.get("format") not in (4, 5, 6):
+    layout = KWIN_LAYOUTS.get(reply.get("format")) if reply.get("type") == "raw" else None
+    if layout is None:
         raise Failure(f"KWin's picture is of a kind not known here: {reply}")
     size, stride = (reply["width"], reply["height"]), reply["stride"]
     if len(data) < stride * size[1]:
         raise Failure(f"KWin handed {len(data)} bytes over for a picture of {reply}")
-    return Shot(bytes(data), size, stride, 4, sys.byteorder == "little",
-                (0xFF0000, 0xFF00, 0xFF), rect[:2])
+    return Shot(bytes(data), size, stride, 4, *layout, rect[:2])
 
 
 def text_runs(is_ink, start, stop, gap):
