@@ -11,8 +11,9 @@ program must leave alone.
 
 In a Wayland session the program is started as the desktop starts it, with WAYLAND_DISPLAY and
 XDG_SESSION_TYPE=wayland beside XWayland's DISPLAY and no platform chosen: it must choose X
-itself. XWayland shows no screen of its own, so what a window shows is read from the window
-itself: the pixels the program drew and handed to the compositor.
+itself. XWayland keeps no screen of its own: the screen is read as the compositor shows it where
+the compositor hands it over (KWin), else each window from XWayland, the pixels the program drew
+and handed to the compositor (see Desktop.shot).
 
 Usage: e2e_test.py --wm NAME /path/to/clubdesk, NAME one of xsession.WINDOW_MANAGERS, or
        e2e_test.py --wayland NAME /path/to/clubdesk, NAME one of xsession.WAYLAND_SESSIONS.
@@ -537,14 +538,14 @@ def close_run(checks, desktop, binary):
                lambda: desktop.active_window() == app.form1)
     if desktop.wayland:
         desktop.run("wmctrl", "-i", "-c", hex(app.form1), check=True)
-        how = "closing through the window manager"
+        how = "closing the main window through the window manager"
     else:
         desktop.key("alt+F4")
-        how = "alt+F4 on"
+        how = "alt+F4 on the main window"
     questions = set()
     code = app.wait_exit(watch=lambda: questions.update(desktop.visible("^clubdesk$").values()))
-    checks.expect(not questions and code == 0, f"{how} the main window (Form8 shown) ends the "
-                  "program with code 0, asking nothing",
+    checks.expect(not questions and code == 0, f"{how} (Form8 shown) ends the program with code "
+                  "0, asking nothing",
                   f"{app.exit_detail(code)}, questions seen: {len(questions)}")
 
 
