@@ -1,5 +1,8 @@
 #include "platform/startup/startup.h"
 
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 #include <xcb/xcb.h>
 
 #include <cstdio>
@@ -21,7 +24,8 @@ std::string_view Variable(const char* name) {
 TDisplayEnvironment CurrentDisplayEnvironment() {
   return {.QtQpaPlatform = Variable("QT_QPA_PLATFORM"),
           .Display = Variable("DISPLAY"),
-          .WaylandDisplay = Variable("WAYLAND_DISPLAY")};
+          .WaylandDisplay = Variable("WAYLAND_DISPLAY"),
+          .XdgRuntimeDir = Variable("XDG_RUNTIME_DIR")};
 }
 
 // An X display that is named but does not answer (a session's leftover DISPLAY) is no display:
@@ -31,6 +35,21 @@ bool XServerAnswers(std::string_view display) {
   const bool answers = xcb_connection_has_error(connection) == 0;
   xcb_disconnect(connection);
   return answers;
+}
+
+// Likewise a Wayland display whose compositor has gone: its socket is missing, or left behind
+// with no one listening, and Qt would abort on it too. A plain connect() tells, with no Wayland
+// library: the compositor sees a client come and go.
+bool CompositorListens(const std::string& socketPath) {
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  socketPath.copy(address.sun_path, sizeof address.sun_path - 1);
+  const int socket = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (socket < 0) return false;
+  const bool listens =
+      connect(socket, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+  close(socket);
+  return listens;
 }
 
 // A text that did not reach its reader (a full disk, a closed pipe) must not end in success.
@@ -44,9 +63,14 @@ int Print(std::FILE* stream, std::string_view text) {
 std::optional<int> StartBeforeQt(int argc, char** argv) {
   const std::vector<std::string_view> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
   TStartupPlan plan = PlanStartup(arguments, CurrentDisplayEnvironment());
-  const bool xAnswers = !plan.PreferX11 || XServerAnswers(plan.XDisplay);
-  // Without X, a Wayland display is Qt's to use.
-  if (!xAnswers && Variable("WAYLAND_DISPLAY").empty()) plan.Action = TStartupAction::NoDisplay;
+  const bool onX = plan.PreferX11 && XServerAnswers(plan.XDisplay);
+  // Without X, a Wayland display is Qt's to use, where a compositor listens on it. A plan that
+  // names neither display has a platform chosen, which is obeyed as it is.
+  const bool needsDisplay = plan.PreferX11 || !plan.WaylandSocket.empty();
+  const bool onWayland =
+      !onX && !plan.WaylandSocket.empty() && CompositorListens(plan.WaylandSocket);
+  if (plan.Action == TStartupAction::Run && needsDisplay && !onX && !onWayland)
+    plan.Action = TStartupAction::NoDisplay;
   switch (plan.Action) {
     case TStartupAction::PrintHelp:
       return Print(stdout, HelpText());
@@ -58,6 +82,6 @@ std::optional<int> StartBeforeQt(int argc, char** argv) {
     case TStartupAction::Run:
       break;
   }
-  if (plan.PreferX11 && xAnswers) setenv("QT_QPA_PLATFORM", "xcb", 1);
+  if (onX) setenv("QT_QPA_PLATFORM", "xcb", 1);
   return std::nullopt;
 }

@@ -1,9 +1,12 @@
 #include "platform/startup/startup_plan.h"
 
+#include <sys/un.h>
+
 #include <algorithm>
 #include <array>
 #include <cstddef>
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -56,8 +59,26 @@ TStartupPlan PlanStartup(std::span<const std::string_view> arguments,
   if (line.Request) return {.Action = *line.Request};
   // A platform the user names is obeyed as it is, display or none: offscreen and vnc need none.
   if (!line.Platform.empty() || !environment.QtQpaPlatform.empty()) return {};
-  if (!line.XDisplay.empty()) return {.PreferX11 = true, .XDisplay = line.XDisplay};
-  if (!environment.Display.empty()) return {.PreferX11 = true, .XDisplay = environment.Display};
-  if (!environment.WaylandDisplay.empty()) return {};
+  std::string waylandSocket = WaylandSocketPath(environment);
+  const std::string_view xDisplay = !line.XDisplay.empty() ? line.XDisplay : environment.Display;
+  if (!xDisplay.empty())
+    return {.PreferX11 = true, .XDisplay = xDisplay, .WaylandSocket = std::move(waylandSocket)};
+  if (!waylandSocket.empty()) return {.WaylandSocket = std::move(waylandSocket)};
   return {.Action = TStartupAction::NoDisplay};
+}
+
+std::string WaylandSocketPath(const TDisplayEnvironment& environment) {
+  const std::string_view name = environment.WaylandDisplay;
+  const std::string_view directory = environment.XdgRuntimeDir;
+  if (name.empty()) return {};
+  std::string path;
+  if (name.starts_with('/')) {
+    path = name;
+  } else if (directory.starts_with('/')) {
+    path = std::string(directory) + '/' + std::string(name);
+  } else {
+    return {};  // libwayland refuses a plain name without an absolute runtime directory
+  }
+  // The address keeps its last byte for the terminating zero.
+  return path.size() < sizeof(sockaddr_un::sun_path) ? path : std::string();
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <span>
+#include <string>
 #include <string_view>
 
 enum class TStartupAction {
@@ -19,6 +20,7 @@ struct TDisplayEnvironment {
   std::string_view QtQpaPlatform = {};
   std::string_view Display = {};
   std::string_view WaylandDisplay = {};
+  std::string_view XdgRuntimeDir = {};
 };
 
 struct TStartupPlan {
@@ -28,9 +30,19 @@ struct TStartupPlan {
   bool PreferX11 = false;
   // The X display to run on where X is preferred: -display's, else DISPLAY's.
   std::string_view XDisplay = {};
+  // Where no platform is chosen: the socket of the Wayland display that the run is left to Qt
+  // on should X not be preferred or not answer; empty where there is none to connect to. With
+  // neither an X display that answers nor a compositor listening here, there is no display.
+  std::string WaylandSocket = {};
 };
 
 // arguments: the command line without the program's name. Arguments that are not ours stay
 // Qt's, so a platform or an X display named there counts as chosen.
 TStartupPlan PlanStartup(std::span<const std::string_view> arguments,
                          const TDisplayEnvironment& environment);
+
+// Where a Wayland client looks for the compositor of WAYLAND_DISPLAY, as libwayland does: the
+// name itself where it is an absolute path, else the name inside XDG_RUNTIME_DIR. Empty where no
+// connection could be made: no display named, no absolute runtime directory for a plain name,
+// or a path longer than a Unix socket address holds.
+std::string WaylandSocketPath(const TDisplayEnvironment& environment);

@@ -20,11 +20,11 @@ Environment:
   DISPLAY           the X display; while it is set and no platform is chosen,
                     Clubdesk runs on X (through XWayland in a Wayland
                     session), where its windows keep their places
-  WAYLAND_DISPLAY   the Wayland display, left to Qt when there is no X one
+  WAYLAND_DISPLAY   the Wayland display, left to Qt when no X one answers
   QT_SCALE_FACTOR   scales windows and fonts together, 2 for dense screens
 
-With no display and no platform chosen, Clubdesk says so and exits with
-status 1. See clubdesk(1).
+With no display that answers and no platform chosen, Clubdesk says so and
+exits with status 1. See clubdesk(1).
 )";
 
 }  // namespace

@@ -80,16 +80,6 @@ class Desktop(XSession):
     def stop(self, process):
         stop_supervised(process)
 
-    # A Wayland compositor beside the X server, as in a session with XWayland.
-
-    def start_wayland(self, socket="wayland-0"):
-        """Headless weston on socket, inside this desktop's own XDG_RUNTIME_DIR."""
-        self.spawn("weston", ["weston", "--backend=headless-backend.so", "--shell=kiosk-shell.so",
-                              f"--socket={socket}", "--no-config", "--idle-time=0"])
-        path = os.path.join(self.env["XDG_RUNTIME_DIR"], socket)
-        wait_until(f"weston to listen on {socket}", lambda: os.path.exists(path))
-        return socket
-
     # The bus a screen reader talks over, beside the session bus.
 
     def start_accessibility_bus(self, launcher="/usr/libexec/at-spi-bus-launcher"):

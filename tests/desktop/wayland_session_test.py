@@ -69,7 +69,7 @@ def check_off_x(checks, desktop, binary, platform, quiet):
 
 def check_platforms(checks, desktop, binary):
     desktop.start_x(1280, 1024)
-    desktop.start_wayland("wayland-0")
+    desktop.start_weston("wayland-0")
     appeared = check_on_x(checks, desktop, binary)
     # As long again as the window took to appear above, and some more, for it not to.
     quiet = max(3.0, 3 * (appeared or 0))

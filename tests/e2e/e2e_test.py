@@ -1,14 +1,22 @@
 #!/usr/bin/python3
-"""Drives the real clubdesk binary under Xvfb and a window manager the way a person would.
+"""Drives the real clubdesk binary under Xvfb and a window manager, or in a Wayland session
+through its XWayland, the way a person would.
 
 Everything is done from outside the process: xdotool moves the mouse and presses keys at screen
 positions worked out from the window layout, and xwininfo, xprop and xdotool tell which windows
 are mapped, where they are, which lies in front and what the desktop's lists of windows hold.
-What the screen shows is read from Xvfb's own framebuffer file, the pixels a person would see.
-The desktop's session bus offers a global menu, as KDE Plasma's does, which the program must
-leave alone.
+Under Xvfb, what the screen shows is read from Xvfb's own framebuffer file, the pixels a person
+would see. The desktop's session bus offers a global menu, as KDE Plasma's does, which the
+program must leave alone.
 
-Usage: e2e_test.py --wm NAME /path/to/clubdesk, NAME one of xsession.WINDOW_MANAGERS.
+In a Wayland session the program is started as the desktop starts it, with WAYLAND_DISPLAY and
+XDG_SESSION_TYPE=wayland beside XWayland's DISPLAY and no platform chosen: it must choose X
+itself. XWayland keeps no screen of its own: the screen is read as the compositor shows it where
+the compositor hands it over (KWin), else each window from XWayland, the pixels the program drew
+and handed to the compositor (see Desktop.shot).
+
+Usage: e2e_test.py --wm NAME /path/to/clubdesk, NAME one of xsession.WINDOW_MANAGERS, or
+       e2e_test.py --wayland NAME /path/to/clubdesk, NAME one of xsession.WAYLAND_SESSIONS.
 """
 
 import argparse
@@ -16,6 +24,7 @@ import configparser
 import functools
 import os
 import re
+import subprocess
 import sys
 import time
 
@@ -25,7 +34,7 @@ sys.path.insert(0, os.path.join(HERE, "..", "support"))
 
 import xsession
 from frame_history import shown_geometries, watch_command
-from screen import Shot, text_runs
+from screen import Shot, read_kwin_screen, text_runs
 from xsession import Failure, XSession, run_checks, until_steady
 
 SCREEN = (1280, 1024)
@@ -78,19 +87,34 @@ def centre(rect):
 
 
 class Desktop(XSession):
-    def __init__(self, window_manager):
+    def __init__(self, window_manager, wayland):
         super().__init__("clubdesk-e2e-")
-        self.env["QT_QPA_PLATFORM"] = "xcb"
+        self.wayland = wayland
         self.window_manager = window_manager
+        self.screen_shown = not wayland  # whether the screen as shown can be read; see shot()
+        if not wayland:
+            self.env["QT_QPA_PLATFORM"] = "xcb"
 
     def start(self):
-        framebuffer = os.path.join(self.workdir, "fb")
-        os.makedirs(framebuffer)
-        self.start_x(*SCREEN, "-fbdir", framebuffer)
-        self.start_session_bus()
-        self.start_menu_registrar()
-        self.start_window_manager(self.window_manager)
+        if self.wayland:
+            self.start_session_bus()
+            self.start_menu_registrar()
+            self.start_wayland_session(self.window_manager, *SCREEN)
+        else:
+            framebuffer = os.path.join(self.workdir, "fb")
+            os.makedirs(framebuffer)
+            self.start_x(*SCREEN, "-fbdir", framebuffer)
+            self.start_session_bus()
+            self.start_menu_registrar()
+            self.start_window_manager(self.window_manager)
         self.spawn("frames", watch_command())
+        if self.window_manager == "kde":
+            try:
+                read_kwin_screen(self.env["DBUS_SESSION_BUS_ADDRESS"], (0, 0, 1, 1))
+                self.screen_shown = True
+            except Failure as failure:
+                print(f"      KWin shows its screen to no one here ({failure}): each window is "
+                      "read from XWayland instead", flush=True)
 
     # What can be seen from outside.
 
@@ -114,7 +138,10 @@ class Desktop(XSession):
 
     def frame_history(self, window):
         """Every place and size window's frame had while it was on screen."""
-        return shown_geometries(self.log_text("frames"), self.frame_of(window), window)
+        frame = self.frame_of(window)
+        # A frame window no larger than the window holds no frame: the compositor draws it.
+        drawn_outside = frame != window and self.client_rect(frame) == self.client_rect(window)
+        return shown_geometries(self.log_text("frames"), frame, window, drawn_outside)
 
     def entries(self, pid):
         """The desktop's list of managed windows (the taskbar's and pager's source) that belong
@@ -132,9 +159,43 @@ class Desktop(XSession):
         out = self.run("xdotool", "getactivewindow").strip()
         return int(out) if out.isdigit() else None
 
-    def shot(self):
-        with open(os.path.join(self.workdir, "fb", "Xvfb_screen0"), "rb") as framebuffer:
-            return Shot(framebuffer.read())
+    def shot(self, window):
+        """What the screen shows where window lies, read by screen position.
+
+        Under Xvfb that is its framebuffer, the whole screen, and in KDE's Wayland session
+        what KWin shows there, where it can: its screenshots need it to composite with OpenGL,
+        which KWin 6 does only on a GPU's render node. Mutter without GNOME Shell hands the
+        screen over only as a PipeWire screen cast, and XWayland keeps no screen of its own (a
+        GetImage of its root fails): elsewhere the window is read from XWayland (GetImage), which
+        holds what the program drew and handed the compositor to show. Windows in front of it
+        are not in that picture, which the checks of stacking cover instead.
+        """
+        if not self.wayland:
+            with open(os.path.join(self.workdir, "fb", "Xvfb_screen0"), "rb") as framebuffer:
+                return Shot.from_xwd(framebuffer.read())
+        if self.screen_shown:
+            area = self.client_rect(window) if window else (0, 0, *SCREEN)
+            return read_kwin_screen(self.env["DBUS_SESSION_BUS_ADDRESS"], area)
+
+        def read():
+            place = self.client_rect(window)[:2]
+            try:
+                data = subprocess.run(["import", "-window", str(window), "xwd:-"], env=self.env,
+                                      capture_output=True, timeout=xsession.COMMAND_WAIT).stdout
+            except subprocess.TimeoutExpired:
+                data = b""
+            # A window that moved meanwhile would put the pixels in the wrong place.
+            return (data, place) if data and self.client_rect(window)[:2] == place else None
+
+        data, place = wait_until(f"the pixels of window {window}", read)
+        return Shot.from_xwd(data, origin=place)
+
+    def pictures(self):
+        """What the screen showed, as (name, Shot) pairs to keep: the screen where it can be
+        read, else each mapped window of the program."""
+        if self.screen_shown:
+            return [("screen", self.shot(None))]
+        return [(name, self.shot(window)) for name, window in sorted(self.forms().items())]
 
     # What a person does.
 
@@ -188,7 +249,7 @@ class Clubdesk:
         x0, y0, width, _ = self.desktop.client_rect(self.form1)
 
         def locate():
-            shot = self.desktop.shot()
+            shot = self.desktop.shot(self.form1)
             left, right = x0 + PANEL1[0], x0 + PANEL1[0] + PANEL1[2] - 2
             for y in range(y0 + PANEL1[1], y0 + PANEL1[1] + 80):
                 edge = shot.rgb(left, y)
@@ -253,7 +314,7 @@ class Clubdesk:
         px, py, pw, ph = self.desktop.client_rect(popup)
 
         def rows():
-            shot = self.desktop.shot()
+            shot = self.desktop.shot(popup)
             ink = lambda y: any(shot.dark(x, y) for x in range(px + 2, px + pw - 2))
             found = text_runs(ink, py + 1, py + ph - 1, gap=3)
             return found if len(found) == len(items) else None
@@ -389,13 +450,14 @@ def main_run(checks, desktop, binary):
                    COUNT_FIELD[3] - 6)
 
     def empty_count_field():
-        # Form1 shows nothing where the button lies, so a drawn button means the page is painted.
-        shot = desktop.shot()
+        # Form1 shows nothing where the button lies, and a window read on its own shows only
+        # itself, so a drawn button means the page is painted.
+        shot = desktop.shot(form3)
         field = shot.region(count_field)
         return field if len(set(shot.region(button))) > 1 and len(set(field)) == 1 else None
 
     def count_field_unlike(old):
-        now = desktop.shot().region(count_field)
+        now = desktop.shot(form3).region(count_field)
         return now if now != old else None
 
     field = wait_until("Form3 to be painted with an empty count field", empty_count_field)
@@ -460,7 +522,12 @@ def main_run(checks, desktop, binary):
 
 
 def close_run(checks, desktop, binary):
-    """With one page in front and no selector, alt+F4 on the main window ends the run."""
+    """With one page in front and no selector, alt+F4 on the main window ends the run.
+
+    In a Wayland session the compositor takes Alt+F4 from the keyboard it reads itself, which
+    keys made up inside XWayland (xdotool's) never reach; there the window manager is asked to
+    close the window, as it does on Alt+F4 (_NET_CLOSE_WINDOW, as wmctrl -c sends).
+    """
     app = Clubdesk(desktop, binary)
     app.learn_client_area()
     app.click_client(next_match_button(7))
@@ -469,11 +536,16 @@ def close_run(checks, desktop, binary):
     app.click_menu_bar_empty()
     wait_until("Form1 to take the keyboard after a click on its menu bar",
                lambda: desktop.active_window() == app.form1)
-    desktop.key("alt+F4")
+    if desktop.wayland:
+        desktop.run("wmctrl", "-i", "-c", hex(app.form1), check=True)
+        how = "closing the main window through the window manager"
+    else:
+        desktop.key("alt+F4")
+        how = "alt+F4 on the main window"
     questions = set()
     code = app.wait_exit(watch=lambda: questions.update(desktop.visible("^clubdesk$").values()))
-    checks.expect(not questions and code == 0, "alt+F4 on the main window (Form8 shown) ends the "
-                  "program with code 0, asking nothing",
+    checks.expect(not questions and code == 0, f"{how} (Form8 shown) ends the program with code "
+                  "0, asking nothing",
                   f"{app.exit_detail(code)}, questions seen: {len(questions)}")
 
 
@@ -533,10 +605,11 @@ def keyboard_run(checks, desktop, binary):
 def save_screen(desktop, name):
     """Keeps what the screen showed, in the working directory, for whoever reads the failure."""
     try:
-        picture = os.path.abspath(name)
-        desktop.shot().save_png(picture)
-        print(f"      screen at failure: {picture}")
-    except OSError as error:
+        for what, shot in desktop.pictures():
+            picture = os.path.abspath(f"{name}_{what}.png")
+            shot.save_png(picture)
+            print(f"      {what} at failure: {picture}")
+    except (OSError, Failure) as error:
         print(f"      no screenshot: {error}")
 
 
@@ -551,7 +624,7 @@ def run_scenarios(checks, desktop, binary):
             checks.expect(False, f"{scenario.__name__} ran to its end", str(failure))
         finally:
             if len(checks.failed) > failed_before:
-                save_screen(desktop, f"e2e_{scenario.__name__}_failure.png")
+                save_screen(desktop, f"e2e_{scenario.__name__}_failure")
             # The program ends with its run; the desktop stays for the next one.
             for process in desktop.processes[x_and_window_manager:]:
                 desktop.stop(process)
@@ -560,14 +633,21 @@ def run_scenarios(checks, desktop, binary):
 
 def main(argv):
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--wm", default="openbox", choices=sorted(xsession.WINDOW_MANAGERS))
+    session = parser.add_mutually_exclusive_group()
+    session.add_argument("--wm", choices=sorted(xsession.WINDOW_MANAGERS))
+    session.add_argument("--wayland", choices=sorted(xsession.WAYLAND_SESSIONS))
     parser.add_argument("program")
     options = parser.parse_args(argv[1:])
-    wm_binary = xsession.WINDOW_MANAGERS[options.wm][0][0]
-    tools = ("Xvfb", wm_binary, "dbus-daemon", "dbus-run-session", "xdotool", "xwininfo", "xprop",
-             "xev", "stdbuf", "wmctrl")
-    return run_checks([argv[0], options.program], tools, lambda: Desktop(options.wm),
-                      run_scenarios, "the X desktop started")
+    tools = ["dbus-daemon", "xdotool", "xwininfo", "xprop", "xev", "stdbuf", "wmctrl"]
+    if options.wayland:
+        tools += [xsession.WAYLAND_SESSIONS[options.wayland][0], "Xwayland", "import"]
+    else:
+        options.wm = options.wm or "openbox"
+        tools += ["Xvfb", xsession.WINDOW_MANAGERS[options.wm][0][0], "dbus-run-session"]
+    name = options.wayland or options.wm
+    return run_checks([argv[0], options.program], tools,
+                      lambda: Desktop(name, wayland=bool(options.wayland)), run_scenarios,
+                      "the Wayland session started" if options.wayland else "the X desktop started")
 
 
 if __name__ == "__main__":

@@ -22,7 +22,7 @@ def watch_command():
     return ["stdbuf", "-oL", "xev", "-root", "-event", "substructure"]
 
 
-def shown_geometries(log, frame, client):
+def shown_geometries(log, frame, client, drawn_outside=False):
     """The places and sizes (x, y, width, height) that the frame around client had while it was
     mapped and laid out, in order.
 
@@ -31,7 +31,9 @@ def shown_geometries(log, frame, client):
     drawn by a client of its own), map it and lay it out at once, before anything is drawn in it;
     until the frame can hold the client and differs from the client's own place, it has not been
     seen yet. A frame's id may be used again for a later frame (mutter 48's frames client does):
-    the history starts with the frame's creation.
+    the history starts with the frame's creation. A compositor that draws the frame itself,
+    outside X (KWin 6 in a Wayland session), wraps the client in a window of the client's own
+    place and size, whose places are then the frame's (drawn_outside).
     """
     geometry, client_place, mapped, seen = None, None, False, []
     for block in BLOCK.finditer(log):
@@ -53,8 +55,8 @@ def shown_geometries(log, frame, client):
             mapped = False
         holds_client = geometry and (not client_place or (geometry[2] >= client_place[2] and
                                                           geometry[3] >= client_place[3]))
-        laid_out = (geometry and geometry[2] > 1 and geometry[3] > 1 and holds_client
-                    and geometry != client_place)
+        laid_out = (geometry and geometry[2] > 1 and geometry[3] > 1 and
+                    (drawn_outside or (holds_client and geometry != client_place)))
         if mapped and (seen or laid_out) and (not seen or seen[-1] != geometry):
             seen.append(geometry)
     return seen

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
+#include <sys/un.h>
 
 #include <initializer_list>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -12,8 +14,11 @@ using enum TStartupAction;
 
 constexpr TDisplayEnvironment kNothing = {};
 constexpr TDisplayEnvironment kX = {.Display = ":0"};
-constexpr TDisplayEnvironment kWayland = {.WaylandDisplay = "wayland-0"};
-constexpr TDisplayEnvironment kXAndWayland = {.Display = ":0", .WaylandDisplay = "wayland-0"};
+constexpr TDisplayEnvironment kWayland = {.WaylandDisplay = "wayland-0",
+                                          .XdgRuntimeDir = "/run/user/1000"};
+constexpr TDisplayEnvironment kXAndWayland = {
+    .Display = ":0", .WaylandDisplay = "wayland-0", .XdgRuntimeDir = "/run/user/1000"};
+constexpr const char* kWaylandSocket = "/run/user/1000/wayland-0";
 
 struct Case {
   const char* what;
@@ -28,6 +33,7 @@ void ExpectPlans(std::initializer_list<Case> cases) {
     const TStartupPlan plan = PlanStartup(arguments, c.environment);
     EXPECT_EQ(plan.Action, c.expected.Action) << c.what;
     EXPECT_EQ(plan.PreferX11, c.expected.PreferX11) << c.what;
+    EXPECT_EQ(plan.WaylandSocket, c.expected.WaylandSocket) << c.what;
   }
 }
 
@@ -57,12 +63,18 @@ TEST(PlanStartup, LookalikesAndQtOptionValuesAreNotRequests) {
 TEST(PlanStartup, RunsOnXWheneverThereIsAnXDisplayAndNoPlatformChosen) {
   ExpectPlans({
       {"X only", {}, kX, {.PreferX11 = true}},
-      {"X and Wayland", {}, kXAndWayland, {.PreferX11 = true}},
+      {"X and Wayland, Wayland kept should X not answer",
+       {},
+       kXAndWayland,
+       {.PreferX11 = true, .WaylandSocket = kWaylandSocket}},
       {"an empty platform is none",
        {},
        {.QtQpaPlatform = "", .Display = ":0"},
        {.PreferX11 = true}},
-      {"-display names X", {"-display", ":1"}, kWayland, {.PreferX11 = true}},
+      {"-display names X",
+       {"-display", ":1"},
+       kWayland,
+       {.PreferX11 = true, .WaylandSocket = kWaylandSocket}},
       {"--display names X", {"--display", ":1"}, kNothing, {.PreferX11 = true}},
       {"arguments of no one's", {"tickets.txt", "-x"}, kX, {.PreferX11 = true}},
   });
@@ -70,13 +82,13 @@ TEST(PlanStartup, RunsOnXWheneverThereIsAnXDisplayAndNoPlatformChosen) {
 
 TEST(PlanStartup, LeavesAChosenPlatformAndWaylandAloneToQt) {
   ExpectPlans({
-      {"Wayland only", {}, kWayland, {}},
+      {"Wayland only", {}, kWayland, {.WaylandSocket = kWaylandSocket}},
       {"offscreen, no display", {}, {.QtQpaPlatform = "offscreen"}, {}},
       {"vnc, no display", {}, {.QtQpaPlatform = "vnc:port=5901"}, {}},
       {"wayland chosen beside X", {}, {.QtQpaPlatform = "wayland", .Display = ":0"}, {}},
       {"xcb chosen, no display", {}, {.QtQpaPlatform = "xcb"}, {}},
       {"-platform, no display", {"-platform", "offscreen"}, kNothing, {}},
-      {"--platform beside X", {"--platform", "wayland"}, kXAndWayland, {}},
+      {"--platform beside X and Wayland", {"--platform", "wayland"}, kXAndWayland, {}},
       {"the last -platform", {"-platform", "", "-platform", "vnc"}, kNothing, {}},
   });
 }
@@ -90,7 +102,42 @@ TEST(PlanStartup, NoDisplayWhenNothingNamesOne) {
       {"an empty -platform", {"-platform", ""}, kNothing, {NoDisplay}},
       {"an empty -display", {"-display", ""}, kNothing, {NoDisplay}},
       {"other arguments", {"-reverse", "tickets.txt"}, kNothing, {NoDisplay}},
+      {"a Wayland display and no runtime directory",
+       {},
+       {.WaylandDisplay = "wayland-0"},
+       {NoDisplay}},
   });
+}
+
+// Where libwayland looks for the compositor, so that a display whose socket is gone or deaf is
+// told apart before Qt aborts on it.
+TEST(WaylandSocketPath, FollowsLibwaylandsRules) {
+  // The address keeps a byte for the terminating zero.
+  const std::string longest = "/" + std::string(sizeof(sockaddr_un::sun_path) - 2, 'w');
+  const struct {
+    const char* what;
+    TDisplayEnvironment environment;
+    std::string expected;
+  } cases[] = {
+      {"a name in the runtime directory", kWayland, kWaylandSocket},
+      {"an absolute path, the runtime directory aside",
+       {.WaylandDisplay = "/tmp/kiosk/wayland-1", .XdgRuntimeDir = "/run/user/1000"},
+       "/tmp/kiosk/wayland-1"},
+      {"an absolute path needs no runtime directory",
+       {.WaylandDisplay = "/tmp/wayland-1"},
+       "/tmp/wayland-1"},
+      {"no display named", {.XdgRuntimeDir = "/run/user/1000"}, ""},
+      {"a name without a runtime directory", {.WaylandDisplay = "wayland-0"}, ""},
+      {"a relative runtime directory",
+       {.WaylandDisplay = "wayland-0", .XdgRuntimeDir = "run/user/1000"},
+       ""},
+      {"the longest path a socket address holds",
+       {.WaylandDisplay = std::string_view(longest)},
+       longest},
+  };
+  for (const auto& c : cases) EXPECT_EQ(WaylandSocketPath(c.environment), c.expected) << c.what;
+  const std::string tooLong = longest + "w";
+  EXPECT_EQ(WaylandSocketPath({.WaylandDisplay = tooLong}), "") << "one byte more";
 }
 
 }  // namespace

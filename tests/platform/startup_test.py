@@ -1,16 +1,18 @@
 #!/usr/bin/python3
 """Clubdesk where no display can be opened, as in an SSH session or a container.
 
-With DISPLAY, WAYLAND_DISPLAY and every QT_ variable unset, the program must say so in one plain
-line on standard error and end with status 1, not in Qt's abort; --help and --version must answer
-on standard output with status 0. A platform named with -platform or QT_QPA_PLATFORM stays Qt's
-to start, display or none.
+With DISPLAY, WAYLAND_DISPLAY and every QT_ variable unset, or naming displays that do not
+answer, the program must say so in one plain line on standard error and end with status 1, not
+in Qt's abort; --help and --version must answer on standard output with status 0. A platform
+named with -platform or QT_QPA_PLATFORM stays Qt's to start, display or none, and a Wayland
+display with a compositor behind it (a headless weston) is Qt's to run on.
 
 Usage: startup_test.py /path/to/clubdesk VERSION
 """
 
 import os
 import signal
+import socket
 import subprocess
 import sys
 import tempfile
@@ -18,7 +20,7 @@ import tempfile
 sys.dont_write_bytecode = True  # the shared module's compiled copy stays out of the source tree
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
 
-from xsession import Checks, stop_on_signals
+from xsession import Checks, Failure, XSession, require_tools, stop_on_signals
 
 RUN_WAIT = 20  # seconds for an answer that needs no display, on a busy two-core machine
 KEEPS_RUNNING = 3.0  # seconds a run on a chosen platform must last to count as started
@@ -43,15 +45,29 @@ def run(program, args, env, stdout=subprocess.PIPE):
     return done.returncode, done.stdout or "", done.stderr
 
 
+def leave_deaf_socket(path):
+    """A socket file with no one listening, as a compositor that died leaves behind."""
+    with socket.socket(socket.AF_UNIX, socket.SOCK_STREAM) as gone:
+        gone.bind(path)
+
+
 def check_no_display(checks, program, runtime_dir):
     # Qt counts an empty variable as unset, and so must the program; arguments that are
     # not ours change nothing.
+    deaf = os.path.join(runtime_dir, "wayland-deaf")
+    leave_deaf_socket(deaf)
     cases = (("nothing set", [], {}),
              ("empty variables", [], {"DISPLAY": "", "WAYLAND_DISPLAY": "", "QT_QPA_PLATFORM": ""}),
              ("Qt's arguments that name no display", ["-reverse", "-style", "fusion"], {}),
              # a leftover DISPLAY, as in an SSH session whose forwarding has ended
              ("an X display that does not answer", [], {"DISPLAY": ":65001"}),
-             ("-display naming one that does not answer", ["-display", ":65001"], {}))
+             ("-display naming one that does not answer", ["-display", ":65001"], {}),
+             # a leftover WAYLAND_DISPLAY, its compositor gone
+             ("a Wayland display whose socket is missing", [], {"WAYLAND_DISPLAY": "wayland-9"}),
+             ("a Wayland socket nobody listens on", [], {"WAYLAND_DISPLAY": "wayland-deaf"}),
+             ("a Wayland socket nobody listens on, by its path", [], {"WAYLAND_DISPLAY": deaf}),
+             ("neither the X display nor the Wayland one answers", [],
+              {"DISPLAY": ":65001", "WAYLAND_DISPLAY": "wayland-deaf"}))
     for what, args, extra in cases:
         status, out, err = run(program, args, bare_environment(runtime_dir, **extra))
         checks.expect(status == 1 and out == "" and err == NO_DISPLAY + "\n",
@@ -103,18 +119,39 @@ def check_chosen_platforms(checks, program, runtime_dir):
                       f"{what} with no display starts the program, which keeps running", ended)
 
 
+def check_live_wayland(checks, program, session):
+    """With a compositor behind WAYLAND_DISPLAY and no X display that answers, the run is Qt's,
+    which takes the Wayland display: there is no other."""
+    runtime_dir = session.env["XDG_RUNTIME_DIR"]
+    name = session.start_weston()
+    cases = (("a live Wayland display and no X one", {"WAYLAND_DISPLAY": name}),
+             ("a live Wayland display named by its path, beside an X display that does not "
+              "answer", {"WAYLAND_DISPLAY": os.path.join(runtime_dir, name), "DISPLAY": ":65001"}))
+    for what, extra in cases:
+        ended = keeps_running(program, [], bare_environment(runtime_dir, **extra))
+        checks.expect(ended is None, f"{what}: the program starts and keeps running", ended)
+
+
 def main(argv):
     if len(argv) != 3 or not os.access(argv[1], os.X_OK):
         print(f"usage: {argv[0]} /path/to/clubdesk VERSION", file=sys.stderr)
         return 2
+    if not require_tools("weston"):
+        return 2
     stop_on_signals()
     program, version = os.path.abspath(argv[1]), argv[2]
     checks = Checks()
-    with tempfile.TemporaryDirectory(prefix="clubdesk-startup-") as runtime_dir:
-        os.chmod(runtime_dir, 0o700)
+    session = XSession("clubdesk-startup-")
+    try:
+        runtime_dir = session.env["XDG_RUNTIME_DIR"]
         check_no_display(checks, program, runtime_dir)
         check_answers(checks, program, version, runtime_dir)
         check_chosen_platforms(checks, program, runtime_dir)
+        check_live_wayland(checks, program, session)
+    except Failure as failure:
+        checks.expect(False, "weston started", str(failure))
+    finally:
+        session.close(show_logs=bool(checks.failed))
     print(f"{checks.passed} passed, {len(checks.failed)} failed")
     return 1 if checks.failed else 0
 

@@ -1,9 +1,11 @@
 """A private X display for one test script, and what the scripts that use one have in common.
 
 Xvfb picks its own display number (-displayfd), so tests never fight over one; openbox manages
-the screen. Every helper starts in a process group of its own and is killed by the kernel should
-the test die before it can clean up; close() ends the groups in reverse order of starting. Every
-wait is bounded and fails with a Failure naming what it waited for.
+the screen. A Wayland session instead, as GNOME and KDE Plasma start by default, gives the X
+display of its compositor's XWayland. Every helper starts in a process group of its own and is
+killed by the kernel should the test die before it can clean up; close() ends the groups in
+reverse order of starting. Every wait is bounded and fails with a Failure naming what it waited
+for.
 
 Standard library only: the scripts run on the system's /usr/bin/python3.
 """
@@ -12,12 +14,15 @@ import ctypes
 import os
 import re
 import select
+import shlex
 import shutil
 import signal
+import socket
 import subprocess
 import sys
 import tempfile
 import time
+import typing
 
 WAIT = 10.0  # seconds any single expected change may take before the test fails
 XVFB_WAIT = 15.0  # seconds for Xvfb to name its display, on a busy two-core machine
@@ -82,10 +87,17 @@ def spawn(argv, env, log_path, pass_fds=()):
                                 preexec_fn=die_with_parent)
 
 
-def stop_group(process, grace=2.0):
-    """Ends a process started by spawn, with its whole process group."""
+def stop_group(process, grace=2.0, leader_first=False):
+    """Ends a process started by spawn, with its whole process group; with leader_first, the
+    process alone is asked first and given the grace to end what it started itself."""
     if process is None:
         return
+    if leader_first and process.poll() is None:
+        process.terminate()
+        try:
+            process.wait(timeout=grace)
+        except subprocess.TimeoutExpired:
+            pass
     if process.poll() is None:
         for sig in (signal.SIGTERM, signal.SIGKILL):
             try:
@@ -171,6 +183,78 @@ def window_manager_command(name, env):
     return (["dbus-run-session", "--", *argv] if needs_bus else argv), env
 
 
+# ---------------------------------------------------------------------------------------------
+# Wayland sessions, as the desktops that start one by default start it: the compositor runs the
+# XWayland that X programs show their windows through, and manages its screen as their window
+# manager. Each runs on a virtual screen, with no hardware, and once its XWayland is up starts
+# the command given, with the environment it gives its programs.
+
+WAYLAND_SOCKET = "wayland-0"  # in the session's own XDG_RUNTIME_DIR
+
+
+def _mutter(workdir, width, height, command):
+    # GNOME (mutter). Debian unstable's mutter has no X11 mode left: GNOME is Wayland only there.
+    return ["mutter", "--wayland", "--headless", "--virtual-monitor", f"{width}x{height}",
+            "--wayland-display", WAYLAND_SOCKET, "--", command]
+
+
+def _kwin(workdir, width, height, command):
+    # KDE Plasma (kwin-wayland). The installed binary carries a file capability (CAP_SYS_RESOURCE)
+    # that containers refuse to exec; a plain copy carries none and runs the same.
+    copy = os.path.join(workdir, "kwin_wayland")
+    if not os.path.exists(copy):
+        shutil.copy(shutil.which("kwin_wayland"), copy)
+    return [copy, "--virtual", "--xwayland", "--width", str(width), "--height", str(height),
+            "--socket", WAYLAND_SOCKET, "--no-lockscreen", command]
+
+
+class WaylandSession(typing.NamedTuple):
+    program: str  # the compositor
+    command: typing.Callable  # (workdir, width, height, command to start) -> its command line
+    desktop: str  # what the desktop's sessions call it in XDG_CURRENT_DESKTOP
+    env: dict = {}  # what the compositor gets besides the session's environment
+
+
+WAYLAND_SESSIONS = {
+    "gnome": WaylandSession("mutter", _mutter, "GNOME"),
+    # KWin hands the screen as shown over on D-Bus (org.kde.KWin.ScreenShot2) only to the
+    # programs its desktop files name, such as Spectacle, unless told to ask no one's leave.
+    "kde": WaylandSession("kwin_wayland", _kwin, "KDE",
+                          {"KWIN_SCREENSHOT_NO_PERMISSION_CHECKS": "1"}),
+}
+
+# Started by the compositor once its XWayland is up: hands the session's X display and its key
+# over to the test, then waits until the test lets go of the lifeline (a pipe), for mutter ends
+# when its command does. kwin starts it apart from itself, in a session of its own, so only the
+# lifeline takes it down however the test ends.
+SESSION_REPORTER = """#!/bin/sh
+printf '%s\\n%s\\n' "$DISPLAY" "${{XAUTHORITY:-}}" > {report}.part && mv {report}.part {report}
+exec cat {lifeline} > /dev/null
+"""
+
+
+def wayland_listens(path):
+    """Whether a compositor listens on the Wayland socket at path."""
+    with socket.socket(socket.AF_UNIX, socket.SOCK_STREAM) as probe:
+        try:
+            probe.connect(path)
+            return True
+        except OSError:
+            return False
+
+
+def ensure_x11_socket_dir():
+    """XWayland's sockets go in /tmp/.X11-unix, which a booted Debian system has as every user's
+    (systemd-tmpfiles makes it, mode 1777). A fresh container's /tmp lacks it, and mutter, which
+    makes it through its umask then, refuses the result as not writable for all."""
+    path = "/tmp/.X11-unix"
+    try:
+        os.mkdir(path)
+        os.chmod(path, 0o1777)
+    except FileExistsError:
+        pass
+
+
 SESSION_BUS_CONFIG = """<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
  "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
 <busconfig>
@@ -199,6 +283,8 @@ class XSession:
     def __init__(self, prefix, dropped=()):
         self.workdir = tempfile.mkdtemp(prefix=prefix)
         self.processes = []
+        self.compositor = None  # a Wayland session's, once started
+        self.lifeline = None  # the write end of the pipe that its helpers live as long as
         dropped = {"DISPLAY", "WAYLAND_DISPLAY", *dropped}
         self.env = {k: v for k, v in os.environ.items()
                     if not k.startswith("QT_") and k not in dropped}
@@ -218,8 +304,10 @@ class XSession:
         return process
 
     def stop(self, process):
-        """Ends one process this session started, with all it left behind."""
-        stop_group(process)
+        """Ends one process this session started, with all it left behind. A compositor is asked
+        alone first: it ends its XWayland and removes that server's lock file and socket, which
+        kwin leaves behind in /tmp when XWayland dies under it."""
+        stop_group(process, leader_first=process is self.compositor)
 
     def start_x(self, width, height, *options):
         self.env["DISPLAY"] = start_xvfb(
@@ -229,13 +317,65 @@ class XSession:
     def start_window_manager(self, name="openbox"):
         """Starts a window manager of WINDOW_MANAGERS and waits until it manages the screen."""
         argv, env = window_manager_command(name, self.env)
+        self._start_managing(name, argv, env, lambda: True)
+
+    def start_wayland_session(self, name, width, height):
+        """Starts the compositor of a WAYLAND_SESSIONS desktop on a virtual screen and waits until
+        it listens and its window manager manages XWayland's screen; from then on this session's
+        programs run inside it, with its WAYLAND_DISPLAY and XWayland's DISPLAY."""
+        if name not in WAYLAND_SESSIONS:
+            raise Failure(f"unknown Wayland session {name}; known: {', '.join(WAYLAND_SESSIONS)}")
+        session = WAYLAND_SESSIONS[name]
+        ensure_x11_socket_dir()
+        report = os.path.join(self.workdir, "xwayland-display")
+        lifeline = os.path.join(self.workdir, "lifeline")
+        os.mkfifo(lifeline)
+        # Held for reading and writing, the pipe opens at once and keeps a writer until close().
+        self.lifeline = os.open(lifeline, os.O_RDWR)
+        reporter = os.path.join(self.workdir, "report-display.sh")
+        with open(reporter, "w") as out:
+            out.write(SESSION_REPORTER.format(report=shlex.quote(report),
+                                              lifeline=shlex.quote(lifeline)))
+        os.chmod(reporter, 0o755)
+        socket_path = os.path.join(self.env["XDG_RUNTIME_DIR"], WAYLAND_SOCKET)
+        for variable in ("DISPLAY", "XAUTHORITY"):
+            self.env.pop(variable, None)
+        self.env.update(XDG_SESSION_TYPE="wayland", XDG_CURRENT_DESKTOP=session.desktop)
+
+        def xwayland_up():
+            if not os.path.exists(report):
+                return False
+            with open(report) as lines:
+                display, authority = (lines.read().split("\n") + ["", ""])[:2]
+            self.env["DISPLAY"] = display
+            if authority:
+                self.env["XAUTHORITY"] = authority
+            return wayland_listens(socket_path)
+
+        def forget_report():
+            if os.path.exists(report):
+                os.remove(report)
+
+        argv = session.command(self.workdir, width, height, reporter)
+        self._start_managing(name, argv, dict(self.env, **session.env), xwayland_up,
+                             before=forget_report, compositor=True)
+        self.env["WAYLAND_DISPLAY"] = WAYLAND_SOCKET
+
+    def _start_managing(self, name, argv, env, ready, before=lambda: None, compositor=False):
+        """Starts argv, logged as name, until ready() comes true and a window manager then
+        manages the X screen, within WM_WAIT; a start that dies or stalls is made again, up to
+        WM_STARTS in all. before() runs ahead of each start."""
         for attempt in range(1, WM_STARTS + 1):
+            before()
             manager = self.spawn(name, argv, env)
+            if compositor:
+                self.compositor = manager
 
             def managing():
                 if manager.poll() is not None:
                     raise Failure(f"{name} exited with code {manager.returncode}")
-                return "window id" in self.run("xprop", "-root", "_NET_SUPPORTING_WM_CHECK")
+                return ready() and "window id" in self.run("xprop", "-root",
+                                                          "_NET_SUPPORTING_WM_CHECK")
 
             try:
                 wait_until(f"{name} to manage the screen", managing, WM_WAIT)
@@ -265,6 +405,15 @@ class XSession:
         finally:
             self.stop(probe)
             self.processes.remove(probe)
+
+    def start_weston(self, socket_name="wayland-0"):
+        """A headless weston listening on socket_name in this session's XDG_RUNTIME_DIR: a
+        Wayland display with no X server of its own."""
+        self.spawn("weston", ["weston", "--backend=headless-backend.so", "--shell=kiosk-shell.so",
+                              f"--socket={socket_name}", "--no-config", "--idle-time=0"])
+        path = os.path.join(self.env["XDG_RUNTIME_DIR"], socket_name)
+        wait_until(f"weston to listen on {socket_name}", lambda: wayland_listens(path))
+        return socket_name
 
     def start_session_bus(self):
         """A session bus of this desktop's own, for the program and the services a test offers it.
@@ -312,6 +461,9 @@ class XSession:
         for process in reversed(self.processes):
             self.stop(process)
         self.processes.clear()
+        if self.lifeline is not None:
+            os.close(self.lifeline)
+            self.lifeline = None
         if show_logs:
             for file_name in sorted(os.listdir(self.workdir)):
                 name, extension = os.path.splitext(file_name)
