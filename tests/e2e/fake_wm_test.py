@@ -48,7 +48,7 @@ class FakeDesktop(Desktop):
     """Xvfb, fake_wm.py answering as told, and xev logging the root's children."""
 
     def __init__(self, answer):
-        super().__init__(f"fake_wm {answer}")
+        super().__init__(f"fake_wm {answer}", wayland=None)
         self.answer = answer
 
     def start(self):
