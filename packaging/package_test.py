@@ -16,6 +16,7 @@ import email.utils
 import glob
 import gzip
 import os
+import re
 import shutil
 import signal
 import struct
@@ -38,6 +39,9 @@ ICON_SIZES = (16, 32, 48, 64, 128, 256)
 # What the program needs at run time: the libraries it links (found by dpkg-shlibdeps, so each
 # carries a version), the xcb platform plugin and the font that stands in for the windows' own.
 LINKED_PACKAGES = ("libc6", "libstdc++6", "libqt6core6", "libqt6gui6", "libqt6widgets6")
+# Debian's move to a 64-bit time_t renamed library packages whose interface holds a time_t by
+# this suffix (Debian 13: libqt6core6t64); either name is the same library.
+TIME64_SUFFIX = "t64"
 LOADED_PACKAGES = ("qt6-qpa-plugins", "fonts-liberation2")
 
 
@@ -135,8 +139,10 @@ def check_control(deb):
             raise Failure(f"the control field {name} is empty")
     depends = parse_depends(field("Depends"))
     for package in LINKED_PACKAGES:
-        if not depends.get(package, "").startswith("(>="):
-            raise Failure(f"Depends lacks a versioned {package} from dpkg-shlibdeps: {depends}")
+        names = (package, package + TIME64_SUFFIX)
+        if not any(depends.get(name, "").startswith("(>=") for name in names):
+            raise Failure(f"Depends lacks a versioned {' or '.join(names)} from dpkg-shlibdeps: "
+                          f"{depends}")
     for package in LOADED_PACKAGES:
         if package not in depends:
             raise Failure(f"Depends lacks {package}: {depends}")
@@ -156,15 +162,49 @@ def check_desktop_entry(path):
         raise Failure(f"desktop-file-validate {path} ({done.returncode}):\n{output}")
 
 
+# What a validator older than the metadata's format may say of it, by the first version that
+# knows better. AppStream 1.0 names the developer in <developer> and calls the older
+# <developer_name> deprecated; 0.16 (Debian 12) knows only the older one, so it reads the newer
+# element as unknown, and no metadata satisfies both.
+OLDER_VALIDATORS_SAY = {
+    "unknown-tag developer": (1, 0),
+}
+
+
+def appstream_version():
+    """appstreamcli's version, as a tuple of numbers."""
+    words = run_ok(["appstreamcli", "--version"]).split()
+    numbers = re.match(r"[0-9.]+", words[-1] if words else "")
+    if not numbers:
+        raise Failure(f"appstreamcli --version names no version: {' '.join(words)!r}")
+    return tuple(int(n) for n in numbers.group().strip(".").split("."))
+
+
+def metainfo_complaints(output, version):
+    """The lines of a validator's report that fail the check: errors, warnings and infos, but
+    for what OLDER_VALIDATORS_SAY where this validator is older than the version that accepts it.
+    Pedantic notes (such as the upper-case letter of the reverse-DNS id) are let through."""
+    complaints = []
+    for line in output.splitlines():
+        line = line.strip()
+        if line[:2] not in ("E:", "W:", "I:"):
+            continue
+        # "I: COMPONENT:LINE: TAG DETAIL"
+        said = line.split(": ", 2)[-1]
+        if line[:2] == "I:" and version < OLDER_VALIDATORS_SAY.get(said, version):
+            continue
+        complaints.append(line)
+    return complaints
+
+
 def check_metainfo(root, path):
-    # Pedantic notes (such as the upper-case letter of the reverse-DNS id) are let through;
-    # errors, warnings and infos are not. The tree check also looks for the menu entry.
+    # The tree check also looks for the menu entry.
+    version = appstream_version()
     for argv in (["appstreamcli", "validate", "--no-net", path],
                  ["appstreamcli", "validate-tree", "--no-net", root]):
         done = run(argv)
         output = done.stdout + done.stderr
-        complaints = [line for line in output.splitlines() if line[:2] in ("E:", "W:", "I:")]
-        if done.returncode != 0 or complaints:
+        if done.returncode != 0 or metainfo_complaints(output, version):
             raise Failure(f"{' '.join(argv)} ({done.returncode}):\n{output}")
 
 

@@ -7,22 +7,55 @@
 #include "platform/sysutils/sysutils.h"
 
 // Lets a test make the next allocation fail, to see a purchase that cannot store its line.
+// Every form of operator new and delete that pairs with another is replaced, all on malloc and
+// free: a form left to the runtime would pair an allocation of one allocator with a release by
+// the other, which the sanitizers' allocator reports as a mismatch (GoogleTest allocates with the
+// nothrow form). The aligned forms pair only among themselves and stay the runtime's.
 namespace {
 bool failNextAllocation = false;
+
+void* Allocate(std::size_t size) noexcept {
+  if (failNextAllocation) {
+    failNextAllocation = false;
+    return nullptr;
+  }
+  return std::malloc(size ? size : 1);
+}
+
+void* AllocateOrThrow(std::size_t size) {
+  if (void* p = Allocate(size)) return p;
+  throw std::bad_alloc();
+}
 }  // namespace
 
 void* operator new(std::size_t size) {
-  if (failNextAllocation) {
-    failNextAllocation = false;
-    throw std::bad_alloc();
-  }
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
+  return AllocateOrThrow(size);
+}
+void* operator new[](std::size_t size) {
+  return AllocateOrThrow(size);
+}
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+  return Allocate(size);
+}
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
+  return Allocate(size);
 }
 void operator delete(void* p) noexcept {
   std::free(p);
 }
+void operator delete[](void* p) noexcept {
+  std::free(p);
+}
 void operator delete(void* p, std::size_t) noexcept {
+  std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+  std::free(p);
+}
+void operator delete(void* p, const std::nothrow_t&) noexcept {
+  std::free(p);
+}
+void operator delete[](void* p, const std::nothrow_t&) noexcept {
   std::free(p);
 }
 

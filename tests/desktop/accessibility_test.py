@@ -25,7 +25,14 @@ REGISTRATION_FIELDS = ["Име", "Презиме", "Фамилия", "ЕГН", "
                        "Номер на кредитна карта", "Пощенска кутия номер"]
 REGISTRATION_VALUES = ["Иван", "Петров", "Иванов", "8001011234", "ул. Дунав 1", "0888123456",
                        "4111222233334444", "12"]
-LIST_ROLES = ("list", "list box", "table", "tree table")
+# Roles go by their AT-SPI value, as a screen reader takes them; the names the library gives
+# them are for messages only, since releases word them differently (at-spi2-core 2.56 calls a
+# push button "button").
+BUTTON = ("PUSH_BUTTON",)
+TEXT = ("TEXT",)
+TEXT_FIELD = ("TEXT", "ENTRY")
+MENU_ENTRY = ("MENU_ITEM", "MENU")
+LIST_ROLES = ("LIST", "LIST_BOX", "TABLE", "TREE_TABLE")
 # The club each "Инфо" row shows, as its info view is named: the club its text tells about.
 # Rows 4 and 5 show each other's text, so Arsenal's row shows the view about Liverpool.
 INFO_VIEW_OF_ROW = ["Дунав (Русе)", "ЦСКА", "Левски", "Liverpool", "Arsenal",
@@ -50,10 +57,14 @@ class Tree:
                 continue
             pending.extend(child for child in reversed(children) if child is not None)
 
+    def has_role(self, node, roles):
+        """Whether node's role is one of roles, each named as pyatspi's ROLE_ constants are."""
+        return node.getRole() in {getattr(self.pyatspi, "ROLE_" + role) for role in roles}
+
     def find(self, name, roles, root=None):
         """Nodes named name with one of roles, in tree order."""
         return [node for node in self.walk(root)
-                if node.name == name and node.getRoleName() in roles]
+                if node.name == name and self.has_role(node, roles)]
 
     def window(self, name):
         """The program's top-level window of that caption, or None."""
@@ -83,8 +94,10 @@ class Tree:
         offered = [action.getName(i) for i in range(action.nActions)]
         raise Failure(f"{node.getRoleName()} {node.name!r} offers no press action, only {offered}")
 
-    def describe(self, root=None):
-        return [(node.getRoleName(), node.name) for node in self.walk(root) if node.name]
+    def describe(self, root=None, roles=None):
+        """(role name, name) of every named node, or of those with one of roles."""
+        return [(node.getRoleName(), node.name) for node in self.walk(root)
+                if node.name and (roles is None or self.has_role(node, roles))]
 
 
 def connect(pyatspi, process):
@@ -107,7 +120,7 @@ def expect_named(checks, tree, names, roles, what, root=None):
     for name in names:
         found = tree.find(name, roles, root)
         checks.expect(found, f"{what} {name!r} in the tree",
-                      f"seen: {sorted(set(n for r, n in tree.describe(root) if r in roles))}")
+                      f"seen: {sorted(set(tree.describe(root, roles)))}")
 
 
 def no_message(desktop):
@@ -121,21 +134,21 @@ def check_main_window(checks, tree, _desktop):
     form1 = tree.window("Form1")
     checks.expect(form1 is not None, "window 'Form1' is a child of the application",
                   str([(w.getRoleName(), w.name) for w in tree.app]))
-    expect_named(checks, tree, BUTTONS, ["push button"], "button", form1)
-    expect_named(checks, tree, MENU_ITEMS, ["menu item", "menu"], "menu item", form1)
-    clubs = tree.find("Отбори", ["list"], form1)
+    expect_named(checks, tree, BUTTONS, BUTTON, "button", form1)
+    expect_named(checks, tree, MENU_ITEMS, MENU_ENTRY, "menu item", form1)
+    clubs = tree.find("Отбори", ("LIST",), form1)
     checks.expect(len(clubs) == 1 and clubs[0].childCount == 7,
                   "club list 'Отбори' with seven items",
-                  f"lists: {[(c.name, c.childCount) for c in tree.find('Отбори', ['list'])]}")
+                  f"lists: {[(c.name, c.childCount) for c in tree.find('Отбори', ('LIST',))]}")
     for caption, count in (("Инфо", 7), ("следващ мач", 7)):
-        found = tree.find(caption, ["push button"], form1)
+        found = tree.find(caption, BUTTON, form1)
         checks.expect(len(found) == count, f"{count} buttons {caption!r}", f"found {len(found)}")
 
 
 def check_info_views(checks, tree, desktop):
     """Each "Инфо" shows one multi-line view, named after the club its text is about."""
     form1 = tree.window("Form1")
-    rows = sorted(tree.find("Инфо", ["push button"], form1), key=lambda b: tree.extents(b)[1])
+    rows = sorted(tree.find("Инфо", BUTTON, form1), key=lambda b: tree.extents(b)[1])
     pyatspi = tree.pyatspi
     for row, button in enumerate(rows, start=1):
         tree.act(button)
@@ -160,8 +173,8 @@ def wait_window(tree, name):
     return wait_until(f"window {name!r} to show in the tree", shown)
 
 
-def field(tree, window, name, roles=("text", "entry")):
-    found = tree.find(name, list(roles), window)
+def field(tree, window, name, roles=TEXT_FIELD):
+    found = tree.find(name, roles, window)
     if len(found) != 1:
         raise Failure(f"{window.name} has {len(found)} fields named {name!r}; named: "
                       f"{sorted(set(n for r, n in tree.describe(window)))}")
@@ -171,14 +184,14 @@ def field(tree, window, name, roles=("text", "entry")):
 def buy_one_ticket(checks, tree, desktop):
     """Row 2's "следващ мач", then "Купи билет" on Form3: its count field reads 1."""
     form1 = tree.window("Form1")
-    next_match = sorted(tree.find("следващ мач", ["push button"], form1),
+    next_match = sorted(tree.find("следващ мач", BUTTON, form1),
                         key=lambda b: tree.extents(b)[1])
     tree.act(next_match[1])
     form3 = wait_window(tree, "Form3")
     count = field(tree, form3, "Брой билети")
     checks.expect(tree.text(count) == "", "Form3's 'Брой билети' is empty before buying",
                   repr(tree.text(count)))
-    buy = tree.find("Купи билет", ["push button"], form3)
+    buy = tree.find("Купи билет", BUTTON, form3)
     if len(buy) != 1:
         raise Failure(f"Form3 has {len(buy)} buttons 'Купи билет'")
     tree.act(buy[0])
@@ -191,22 +204,22 @@ def buy_one_ticket(checks, tree, desktop):
 def register_and_see_bill(checks, tree, desktop):
     """Fills the registration through editable text, then opens the bill and its total."""
     form1 = tree.window("Form1")
-    tree.act(tree.find("Към регистрация", ["push button"], form1)[0])
+    tree.act(tree.find("Към регистрация", BUTTON, form1)[0])
     form10 = wait_window(tree, "Form10")
-    expect_named(checks, tree, REGISTRATION_FIELDS, ["text", "entry"], "registration field",
+    expect_named(checks, tree, REGISTRATION_FIELDS, TEXT_FIELD, "registration field",
                  form10)
-    expect_named(checks, tree, ["Данни на потребителя"], ["text"], "summary view", form10)
+    expect_named(checks, tree, ["Данни на потребителя"], TEXT, "summary view", form10)
     fields = [field(tree, form10, name) for name in REGISTRATION_FIELDS]
     for node, value in zip(fields, REGISTRATION_VALUES):
         node.queryEditableText().setTextContents(value)
     summary = field(tree, form10, "Данни на потребителя")
-    tree.act(tree.find("Въведи данни", ["push button"], form10)[0])
+    tree.act(tree.find("Въведи данни", BUTTON, form10)[0])
     wait_until("the summary to be filled in", lambda: "Иван" in tree.text(summary))
     checks.expect(all(tree.text(node) == "" for node in fields) and no_message(desktop),
                   "text set through AT-SPI registers: the summary holds it, the fields are empty")
 
     # The bill, through the main menu's item.
-    tree.act(tree.find("Разходи", ["menu item"], form1)[0])
+    tree.act(tree.find("Разходи", ("MENU_ITEM",), form1)[0])
     form11 = wait_window(tree, "Form11")
     copy = field(tree, form11, "Данни на потребителя")
     # The bill copies the summary as its view showed it, line breaks of the wrapping included.
@@ -214,14 +227,14 @@ def register_and_see_bill(checks, tree, desktop):
                   "Form11's 'Данни на потребителя' holds the registered data",
                   repr(tree.text(copy)))
     tickets = [node for node in tree.walk(form11) if node.name == "Купени билети"]
-    lists = [node for node in tickets if node.getRoleName() in LIST_ROLES]
+    lists = [node for node in tickets if tree.has_role(node, LIST_ROLES)]
     lines = [item.name for item in lists[0] if item is not None] if len(lists) == 1 else None
     checks.expect(lines is not None and len(lines) == 1 and "ЦСЛА - Локо СФ" in lines[0],
                   "Form11's 'Купени билети' is a list holding the one ticket",
                   f"named nodes: {[(n.getRoleName(), n.childCount) for n in tickets]}, "
                   f"their children: {[(c.getRoleName(), c.name) for n in tickets for c in n]}")
     total = field(tree, form11, "Обща сума")
-    tree.act(tree.find("Обща сметка", ["push button"], form11)[0])
+    tree.act(tree.find("Обща сметка", BUTTON, form11)[0])
     wait_until("the total to show", lambda: tree.showing(total))
     checks.expect(tree.text(total) == "10", "after 'Обща сметка' 'Обща сума' shows '10'",
                   repr(tree.text(total)))
@@ -229,9 +242,10 @@ def register_and_see_bill(checks, tree, desktop):
 
 def check_window_roles(checks, tree, _desktop):
     """Top-level windows should read as frames, as other programs' windows do."""
-    roles = {w.name: w.getRoleName() for w in tree.app if w is not None}
-    checks.expect(roles and all(role == "frame" for role in roles.values()),
-                  "every window of the program is a frame", str(roles))
+    windows = [w for w in tree.app if w is not None]
+    checks.expect(windows and all(tree.has_role(w, ("FRAME",)) for w in windows),
+                  "every window of the program is a frame",
+                  str({w.name: w.getRoleName() for w in windows}))
 
 
 def check_program(checks, desktop, binary):

@@ -83,8 +83,12 @@ class Desktop(XSession):
     # The bus a screen reader talks over, beside the session bus.
 
     def start_accessibility_bus(self, launcher="/usr/libexec/at-spi-bus-launcher"):
-        """The AT-SPI bus, up once the session bus names its owner and it answers GetAddress."""
-        self.spawn("at-spi-bus", [launcher, "--launch-immediately", "--a11y=1"])
+        """The AT-SPI bus, up once the session bus names its owner and it answers GetAddress.
+
+        --launch-immediately is the one option every release takes: at-spi2-core 2.62 refuses
+        --a11y=1 and tells accessibility on from the screen readers that listen. The program
+        turns its bridge on regardless (QT_LINUX_ACCESSIBILITY_ALWAYS_ON)."""
+        self.spawn("at-spi-bus", [launcher, "--launch-immediately"])
         # Programs find it the way they do on a desktop, through org.a11y.Bus on the session
         # bus: Qt 6.4 connects to an AT_SPI_BUS_ADDRESS given outright but never registers there.
         return wait_until("the AT-SPI bus to give its address", self._a11y_address)

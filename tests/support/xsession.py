@@ -11,6 +11,7 @@ Standard library only: the scripts run on the system's /usr/bin/python3.
 """
 
 import ctypes
+import glob
 import os
 import re
 import select
@@ -173,12 +174,38 @@ WINDOW_MANAGERS = {
 }
 
 
+# Daemons that a desktop's session starts beside its window manager, on the same bus, where the
+# release has them. Plasma 6 moved kwin's global shortcuts, Alt+F4 among them, into kglobalacceld,
+# which the session starts and no D-Bus service file names; Plasma 5's kglobalaccel5 needs no
+# starting, the bus starts it on kwin's first call.
+# Each daemon is given as the places it may be installed in.
+COMPANIONS = {
+    "kwin": [("/usr/lib/*/libexec/kglobalacceld", "/usr/libexec/kglobalacceld")],
+}
+
+
+def companions_of(name):
+    """The installed companions of the window manager called name, one path each."""
+    found = []
+    for places in COMPANIONS.get(name, ()):
+        paths = [path for place in places for path in sorted(glob.glob(place))
+                 if os.access(path, os.X_OK)]
+        found.extend(paths[:1])
+    return found
+
+
 def window_manager_command(name, env):
     """The command line and environment that start the window manager called name."""
     if name not in WINDOW_MANAGERS:
         raise Failure(f"unknown window manager {name}; known: {', '.join(WINDOW_MANAGERS)}")
     argv, needs_bus = WINDOW_MANAGERS[name]
     env = dict(env, KWIN_COMPOSE="N") if name == "kwin" else env
+    companions = companions_of(name)
+    if companions:
+        # Each companion in the background, then the window manager in the shell's place; they
+        # share its process group, so they end together.
+        argv = ["sh", "-c", 'while [ "$1" != -- ]; do "$1" & shift; done; shift; exec "$@"',
+                "sh", *companions, "--", *argv]
     # The desktop's own services (settings daemons and the like) come and go with that bus.
     return (["dbus-run-session", "--", *argv] if needs_bus else argv), env
 
