@@ -631,6 +631,17 @@ def run_scenarios(checks, desktop, binary):
             del desktop.processes[x_and_window_manager:]
 
 
+SKIPPED = 77  # ctest's SKIP_RETURN_CODE for these tests
+
+
+def mutter_has_x11_mode():
+    try:
+        shown = subprocess.run(["mutter", "--help"], capture_output=True, text=True, timeout=30)
+    except (OSError, subprocess.TimeoutExpired):
+        return True  # let the run itself say what is wrong
+    return "--x11" in shown.stdout + shown.stderr
+
+
 def main(argv):
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     session = parser.add_mutually_exclusive_group()
@@ -645,6 +656,11 @@ def main(argv):
         options.wm = options.wm or "openbox"
         tools += ["Xvfb", xsession.WINDOW_MANAGERS[options.wm][0][0], "dbus-run-session"]
     name = options.wayland or options.wm
+    if options.wm == "mutter" and not mutter_has_x11_mode():
+        # Newer mutters (Debian unstable's) run only as a Wayland compositor; GNOME is tested
+        # there through e2e_wayland_gnome.
+        print("skipped: this mutter has no X11 mode (no --x11 in mutter --help)")
+        return SKIPPED
     return run_checks([argv[0], options.program], tools,
                       lambda: Desktop(name, wayland=bool(options.wayland)), run_scenarios,
                       "the Wayland session started" if options.wayland else "the X desktop started")
