@@ -29,12 +29,20 @@ TDisplayEnvironment CurrentDisplayEnvironment() {
 }
 
 // An X display that is named but does not answer (a session's leftover DISPLAY) is no display:
-// Qt would abort on it.
+// Qt would abort on it. The connection that tells is held while the program runs: an X server
+// started on demand (the XWayland of a Wayland session, which weston starts with -terminate)
+// ends when its last client leaves, and Qt's own connection, made a moment later, would find it
+// ending and abort.
+xcb_connection_t* heldConnection = nullptr;
+
 bool XServerAnswers(std::string_view display) {
   xcb_connection_t* connection = xcb_connect(std::string(display).c_str(), nullptr);
-  const bool answers = xcb_connection_has_error(connection) == 0;
-  xcb_disconnect(connection);
-  return answers;
+  if (xcb_connection_has_error(connection) != 0) {
+    xcb_disconnect(connection);
+    return false;
+  }
+  heldConnection = connection;
+  return true;
 }
 
 // Likewise a Wayland display whose compositor has gone: its socket is missing, or left behind
