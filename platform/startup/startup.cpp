@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -33,15 +34,12 @@ TDisplayEnvironment CurrentDisplayEnvironment() {
 // started on demand (the XWayland of a Wayland session, which weston starts with -terminate)
 // ends when its last client leaves, and Qt's own connection, made a moment later, would find it
 // ending and abort.
-xcb_connection_t* heldConnection = nullptr;
-
 bool XServerAnswers(std::string_view display) {
-  xcb_connection_t* connection = xcb_connect(std::string(display).c_str(), nullptr);
-  if (xcb_connection_has_error(connection) != 0) {
-    xcb_disconnect(connection);
-    return false;
-  }
-  heldConnection = connection;
+  using TConnection = std::unique_ptr<xcb_connection_t, decltype(&xcb_disconnect)>;
+  TConnection connection(xcb_connect(std::string(display).c_str(), nullptr), &xcb_disconnect);
+  if (xcb_connection_has_error(connection.get()) != 0) return false;
+  static TConnection held(nullptr, &xcb_disconnect);
+  held = std::move(connection);
   return true;
 }
 
