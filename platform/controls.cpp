@@ -107,11 +107,14 @@ QStringList DisplayedLines(QPlainTextEdit* memo) {
     // A final line break ends the last line and starts none.
     if (!block.next().isValid() && block.text().isEmpty()) break;
     layout->ensureBlockLayout(block);
-    const QTextLayout* text = block.layout();
-    if (text->lineCount() == 0) lines << QString();
-    for (int i = 0; i < text->lineCount(); ++i) {
-      const QTextLine line = text->lineAt(i);
-      lines << block.text().mid(line.textStart(), line.textLength());
+    const QTextLayout* layoutOfBlock = block.layout();
+    if (layoutOfBlock->lineCount() == 0) lines << QString();
+    // The block's text is a fresh copy on every call: taken once, a long paragraph costs its
+    // length, not its length times its line count.
+    const QString text = block.text();
+    for (int i = 0; i < layoutOfBlock->lineCount(); ++i) {
+      const QTextLine line = layoutOfBlock->lineAt(i);
+      lines << text.mid(line.textStart(), line.textLength());
     }
   }
   return lines;

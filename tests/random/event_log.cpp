@@ -112,7 +112,7 @@ std::string EventLog::Report() const {
 }
 
 void EventLog::WriteRaw(const char* reason) const {
-  char header[160];
+  char header[320];  // room for the longest reason and two 20-digit seeds
   std::snprintf(header, sizeof header,
                 "\n[random_user] %s at event %ld; seed %llu (repeat with "
                 "CLUBDESK_RANDOM_SEED=%llu), last events:\n",
