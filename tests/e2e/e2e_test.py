@@ -28,14 +28,10 @@ import subprocess
 import sys
 import time
 
-import Xlib.X
-import Xlib.XK
-import Xlib.display
-import Xlib.ext.xtest
-
 sys.dont_write_bytecode = True  # the shared module's compiled copy stays out of the source tree
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "support"))
+PRESS_KEYS = os.path.join(HERE, "..", "support", "press_keys.py")
 
 import xsession
 from frame_history import shown_geometries, watch_command
@@ -89,19 +85,6 @@ def centre(rect):
 
 # ---------------------------------------------------------------------------------------------
 # The X session
-
-
-# A chord's short names for the modifiers' keys.
-KEY_NAMES = {"shift": "Shift_L", "alt": "Alt_L", "ctrl": "Control_L", "super": "Super_L"}
-
-
-def unshifted_keycode(display, name):
-    """The keycode whose first level is the key named name."""
-    keysym = Xlib.XK.string_to_keysym(name)
-    for code, _ in display.keysym_to_keycodes(keysym) if keysym != Xlib.X.NoSymbol else ():
-        if display.keycode_to_keysym(code, 0) == keysym:
-            return code
-    raise Failure(f"no key of the keymap has {name} unshifted")
 
 
 class Desktop(XSession):
@@ -228,21 +211,8 @@ class Desktop(XSession):
         self.run("xdotool", "click", "1", check=True)
 
     def key(self, chord):
-        """Presses a chord such as "shift+F10" through XTEST, each key by the keycode that has its
-        name unshifted, and lets go in reverse. xdotool, given a name, picks some place in the
-        keymap that holds it: where a keymap holds F10 on Alt's level too (xkeyboard-config
-        2.48) it pressed Alt+F10, and it reads a one-digit keycode as a digit's name."""
-        display = Xlib.display.Display(self.env["DISPLAY"])
-        try:
-            codes = [unshifted_keycode(display, KEY_NAMES.get(name.lower(), name))
-                     for name in chord.split("+")]
-            for code in codes:
-                Xlib.ext.xtest.fake_input(display, Xlib.X.KeyPress, code)
-            for code in reversed(codes):
-                Xlib.ext.xtest.fake_input(display, Xlib.X.KeyRelease, code)
-            display.sync()
-        finally:
-            display.close()
+        """Presses a chord such as "shift+F10"; see press_keys.py."""
+        self.run(sys.executable, PRESS_KEYS, chord, check=True)
 
     def property(self, window, name):
         """What xprop says of one property, after its "="; window may be "-root"."""

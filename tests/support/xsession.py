@@ -231,6 +231,13 @@ def _kwin(workdir, width, height, command):
     copy = os.path.join(workdir, "kwin_wayland")
     if not os.path.exists(copy):
         shutil.copy(shutil.which("kwin_wayland"), copy)
+    # Where XWayland hands XTEST's keys and clicks to KWin through libei (KWin 6.7 here), KWin asks
+    # the user's leave first, and with no one to answer drops them. The session's own settings
+    # (XDG_CONFIG_HOME) give it.
+    config = os.path.join(workdir, "config")
+    os.makedirs(config, exist_ok=True)
+    with open(os.path.join(config, "kwinrc"), "w") as kwinrc:
+        kwinrc.write("[Xwayland]\nXwaylandEisNoPrompt=true\n")
     return [copy, "--virtual", "--xwayland", "--width", str(width), "--height", str(height),
             "--socket", WAYLAND_SOCKET, "--no-lockscreen", command]
 
