@@ -101,6 +101,10 @@ class Desktop(XSession):
             self.start_session_bus()
             self.start_menu_registrar()
             self.start_wayland_session(self.window_manager, *SCREEN)
+            # XWayland hands emulated input to KWin 6.7 through libei, set up at its first use:
+            # the first click was lost there. One on the empty desktop, before any program runs.
+            self.run("xdotool", "mousemove", str(SCREEN[0] - 1), str(SCREEN[1] - 1), "click",
+                     "1", check=True)
         else:
             framebuffer = os.path.join(self.workdir, "fb")
             os.makedirs(framebuffer)
@@ -140,8 +144,9 @@ class Desktop(XSession):
     def frame_history(self, window):
         """Every place and size window's frame had while it was on screen."""
         frame = self.frame_of(window)
-        # A frame window no larger than the window holds no frame: the compositor draws it.
-        drawn_outside = frame != window and self.client_rect(frame) == self.client_rect(window)
+        # A frame window no larger than the window holds no frame, and a window left unwrapped
+        # (KWin 6.7 in a Wayland session) has none: the compositor draws it.
+        drawn_outside = frame == window or self.client_rect(frame) == self.client_rect(window)
         return shown_geometries(self.log_text("frames"), frame, window, drawn_outside)
 
     def entries(self, pid):
