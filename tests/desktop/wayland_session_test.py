@@ -35,8 +35,8 @@ def check_on_x(checks, desktop, binary):
     began = time.monotonic()
     what = "in a Wayland session with no platform chosen, Form1 is mapped on X"
     try:
-        wait_until("Form1 on the X server", lambda: process.poll() is None and desktop.run(
-            "xdotool", "search", "--onlyvisible", "--name", "^Form1$").split(), timeout=15)
+        wait_until("Form1 on the X server", lambda: process.poll() is None and desktop.search(
+            "--onlyvisible", "--name", "^Form1$"), timeout=15)
         appeared = time.monotonic() - began
         checks.expect(True, f"{what} ({appeared:.1f} s)")
         return appeared
@@ -56,7 +56,7 @@ def check_off_x(checks, desktop, binary, platform, quiet):
         deadline = time.monotonic() + quiet
         seen = []
         while time.monotonic() < deadline and not seen and process.poll() is None:
-            seen = desktop.run("xdotool", "search", "--name", "^Form1$").split()
+            seen = desktop.search("--name", "^Form1$")
             time.sleep(0.1)
         code = process.poll()
         checks.expect(not seen and code is None,

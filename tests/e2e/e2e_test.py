@@ -329,8 +329,7 @@ class Clubdesk:
         return popup, wait_until(f"{what} to show {len(items)} items", rows)
 
     def _app_windows(self):
-        return [int(w) for w in self.desktop.run("xdotool", "search", "--onlyvisible",
-                                                 "--classname", "clubdesk").split()]
+        return [int(w) for w in self.desktop.search("--onlyvisible", "--classname", "clubdesk")]
 
     def wait_exit(self, watch=lambda: None):
         """The exit code, or None if still running after EXIT_WAIT s; calls watch meanwhile."""

@@ -30,6 +30,7 @@ XVFB_WAIT = 15.0  # seconds for Xvfb to name its display, on a busy two-core mac
 COMMAND_WAIT = 10  # seconds for one query of the X server (xprop, xdotool and the like)
 WM_WAIT = 15.0  # seconds for a window manager to take the screen
 WM_STARTS = 2  # a window manager that dies or stalls on its way up is started once more
+SEARCH_ATTEMPTS = 5  # xdotool searches in a row that may meet a window going away
 
 PR_SET_PDEATHSIG = 1
 
@@ -431,7 +432,7 @@ class XSession:
                                            "+0+0", "the window manager frames this window"])
         try:
             def framed():
-                for window in self.run("xdotool", "search", "--classname", "^frame-probe$").split():
+                for window in self.search("--classname", "^frame-probe$"):
                     if "=" in self.run("xprop", "-id", window, "_NET_FRAME_EXTENTS"):
                         return True
                 return False
@@ -508,14 +509,28 @@ class XSession:
 
     # What the X server shows.
 
+    def search(self, *criteria):
+        """The ids (decimal text) of the windows `xdotool search` finds with criteria. xdotool
+        dies of X's BadWindow error when a window it listed goes away before it reads it, as a
+        program's short-lived windows do: such a search is made again, not taken as no windows."""
+        argv = ("xdotool", "search", *criteria)
+        for _ in range(SEARCH_ATTEMPTS):
+            try:
+                done = subprocess.run(argv, env=self.env, capture_output=True, text=True,
+                                      timeout=COMMAND_WAIT)
+            except subprocess.TimeoutExpired:
+                raise Failure(f"{' '.join(argv)} did not return within {COMMAND_WAIT} s") from None
+            if "X Error" not in done.stderr:
+                return done.stdout.split()
+        raise Failure(f"{' '.join(argv)} met a window going away {SEARCH_ATTEMPTS} times running")
+
     def visible(self, name_pattern, program="clubdesk"):
         """The program's mapped windows whose name matches, as {name: id}.
 
         Only windows of the program's class: a window manager may give its frames the name of
         the window inside (GNOME's mutter 48 draws them in a client of its own that does).
         """
-        search = lambda field, pattern: set(
-            self.run("xdotool", "search", "--onlyvisible", field, pattern).split())
+        search = lambda field, pattern: set(self.search("--onlyvisible", field, pattern))
         found = {}
         for line in search("--name", name_pattern) & search("--classname", f"^{program}$"):
             found[self.run("xdotool", "getwindowname", line).strip()] = int(line)
