@@ -31,7 +31,7 @@ import time
 sys.dont_write_bytecode = True  # the shared module's compiled copy stays out of the source tree
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "support"))
-PRESS_KEYS = os.path.join(HERE, "..", "support", "press_keys.py")
+EMULATE_INPUT = os.path.join(HERE, "..", "support", "emulate_input.py")
 
 import xsession
 from frame_history import shown_geometries, watch_command
@@ -101,10 +101,6 @@ class Desktop(XSession):
             self.start_session_bus()
             self.start_menu_registrar()
             self.start_wayland_session(self.window_manager, *SCREEN)
-            # XWayland hands emulated input to KWin 6.7 through libei, set up at its first use:
-            # the first click was lost there. One on the empty desktop, before any program runs.
-            self.run("xdotool", "mousemove", str(SCREEN[0] - 1), str(SCREEN[1] - 1), "click",
-                     "1", check=True)
         else:
             framebuffer = os.path.join(self.workdir, "fb")
             os.makedirs(framebuffer)
@@ -209,15 +205,19 @@ class Desktop(XSession):
         found = re.match(r"x:(\d+) y:(\d+)", self.run("xdotool", "getmouselocation"))
         return (int(found.group(1)), int(found.group(2))) if found else None
 
+    def emulate(self, *action):
+        """Moves, clicks or presses keys as a person does; see emulate_input.py."""
+        self.run(sys.executable, EMULATE_INPUT, *map(str, action), check=True)
+
     def click(self, x, y):
-        self.run("xdotool", "mousemove", str(x), str(y), check=True)
+        self.emulate("move", x, y)
         wait_until(f"the pointer to reach {x},{y}", lambda: self.pointer() == (x, y))
         time.sleep(0.05)
-        self.run("xdotool", "click", "1", check=True)
+        self.emulate("click", 1)
 
     def key(self, chord):
-        """Presses a chord such as "shift+F10"; see press_keys.py."""
-        self.run(sys.executable, PRESS_KEYS, chord, check=True)
+        """Presses a chord such as "shift+F10"."""
+        self.emulate("key", chord)
 
     def property(self, window, name):
         """What xprop says of one property, after its "="; window may be "-root"."""
