@@ -4,7 +4,7 @@ way a person's mouse and keyboard reach the X server.
 
     emulate_input.py move X Y       the pointer to X, Y on the screen
     emulate_input.py click BUTTON   press and let go of a pointer button (1 is the left one)
-    emulate_input.py key CHORD...   chords such as "shift+F10", one after the other
+    emulate_input.py key CHORD      a key, or a chord such as "shift+F10"
 
 xdotool does the same with two differences that matter. Given a key's name it picks some place
 in the keymap that holds it: where a keymap holds F10 on Alt's level too (xkeyboard-config 2.48)
@@ -55,20 +55,12 @@ def click(display, button):
 
 
 def main(argv):
-    actions = {"move": (move, 2), "click": (click, 1), "key": (key, None)}
-    if len(argv) < 2 or argv[1] not in actions:
-        sys.exit(__doc__)
-    action, count = actions[argv[1]]
-    arguments = argv[2:]
-    if count is not None and len(arguments) != count:
+    actions = {"move": (move, 2), "click": (click, 1), "key": (key, 1)}
+    if len(argv) < 2 or argv[1] not in actions or len(argv) - 2 != actions[argv[1]][1]:
         sys.exit(__doc__)
     display = Xlib.display.Display()
     try:
-        if count is None:
-            for chord in arguments:
-                action(display, chord)
-        else:
-            action(display, *arguments)
+        actions[argv[1]][0](display, *argv[2:])
         display.sync()
     finally:
         display.close()

@@ -479,13 +479,17 @@ class XSession:
         with open(path, errors="replace") as log:
             return log.read().strip()
 
-    def run(self, *argv, check=False, timeout=COMMAND_WAIT):
-        """A command's output; with check, a Failure when it fails."""
+    def _complete(self, argv, timeout=COMMAND_WAIT):
+        """A command run to its end in the session's environment, or a Failure after timeout."""
         try:
-            done = subprocess.run(argv, env=self.env, capture_output=True, text=True,
+            return subprocess.run(argv, env=self.env, capture_output=True, text=True,
                                   timeout=timeout)
         except subprocess.TimeoutExpired:
             raise Failure(f"{' '.join(argv)} did not return within {timeout} s") from None
+
+    def run(self, *argv, check=False, timeout=COMMAND_WAIT):
+        """A command's output; with check, a Failure when it fails."""
+        done = self._complete(argv, timeout)
         if check and done.returncode != 0:
             raise Failure(f"{' '.join(argv)} failed ({done.returncode}): {done.stderr.strip()}")
         return done.stdout
@@ -515,11 +519,7 @@ class XSession:
         program's short-lived windows do: such a search is made again, not taken as no windows."""
         argv = ("xdotool", "search", *criteria)
         for _ in range(SEARCH_ATTEMPTS):
-            try:
-                done = subprocess.run(argv, env=self.env, capture_output=True, text=True,
-                                      timeout=COMMAND_WAIT)
-            except subprocess.TimeoutExpired:
-                raise Failure(f"{' '.join(argv)} did not return within {COMMAND_WAIT} s") from None
+            done = self._complete(argv)
             if "X Error" not in done.stderr:
                 return done.stdout.split()
         raise Failure(f"{' '.join(argv)} met a window going away {SEARCH_ATTEMPTS} times running")
