@@ -151,11 +151,13 @@ def start_reporting(start, who, what, timeout):
 def start_xvfb(start, width, height, *options):
     """Starts Xvfb on a display number it picks itself; returns that display (":N").
 
-    start(argv, pass_fds) starts the command and returns the process.
+    start(argv, pass_fds) starts the command and returns the process. The server never resets:
+    by default it does when its last client leaves, and a client that connects meanwhile cannot
+    open the display (a session without a window manager meets that between two programs).
     """
     number = start_reporting(
         lambda fd: start(["Xvfb", "-displayfd", str(fd), "-screen", "0", f"{width}x{height}x24",
-                          "-nolisten", "tcp", *options], (fd,)),
+                          "-nolisten", "tcp", "-noreset", *options], (fd,)),
         "Xvfb", "its display number", XVFB_WAIT)
     return ":" + number
 
