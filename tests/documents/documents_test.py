@@ -28,7 +28,8 @@ COMMANDS = ["./dev run", "./dev test"]
 FENCE = re.compile(r"^(```|~~~).*?^\1[ \t]*$", re.M | re.S)
 CODE_SPAN = re.compile(r"(`+)(?:(?!\1).)+?\1", re.S)
 # [text](target) and ![alt](target); a target may carry a "title".
-MARKDOWN_LINK = re.compile(r"(!?)\[(?:[^\[\]]|\[[^\]]*\])*\]\(\s*<?([^)\s>]+)>?(?:\s+\"[^\"]*\")?\s*\)")
+MARKDOWN_LINK = re.compile(
+    r"(!?)\[(?:[^\[\]]|\[[^\]]*\])*\]\(\s*<?([^)\s>]+)>?(?:\s+\"[^\"]*\")?\s*\)")
 HTML_REFERENCE = re.compile(r"<(img|a)\b[^>]*?\b(src|href)=\"([^\"]+)\"", re.I)
 REFERENCE_DEFINITION = re.compile(r"^ {0,3}\[[^\]]+\]:[ \t]*<?([^\s>]+)>?", re.M)
 HEADING = re.compile(r"^#{1,6}[ \t]+(.+?)[ \t#]*$", re.M)
@@ -88,7 +89,7 @@ def faults_in(path):
         name = os.path.basename(path)
         if not os.path.exists(linked):
             faults.append(f"{name}: {'picture' if picture else 'link'} {target}: no such file")
-        elif picture and not is_png_or_other_picture(linked):
+        elif picture and not is_picture(linked):
             faults.append(f"{name}: picture {target}: not a picture")
         elif anchor and linked.endswith(".md"):
             with open(linked, encoding="utf-8") as page:
@@ -97,7 +98,8 @@ def faults_in(path):
     return faults
 
 
-def is_png_or_other_picture(path):
+def is_picture(path):
+    """A PNG must begin as one: an empty file or a Git LFS pointer shows as a broken image."""
     with open(path, "rb") as picture:
         start = picture.read(len(PNG_SIGNATURE))
     if path.lower().endswith(".png"):

@@ -8,8 +8,8 @@ Usage: desk_shot.py /path/to/clubdesk /path/to/picture.png
 
 The selector is opened from the keyboard (F10, "начало", "текущи мачове"), ЦСКА picked with a
 click at the selector's fixed place on the screen, and two tickets bought on the page, so
-nothing here depends on the frame's height. The test support's X session is reused: the same private Xvfb, openbox and bounded waits
-the desktop tests use. Standard library only.
+nothing here depends on the frame's height. The test support's X session is reused: the same
+private Xvfb, openbox and bounded waits the desktop tests use. Standard library only.
 """
 
 import os
