@@ -7,6 +7,7 @@
 #include <QMenuBar>
 #include <QTest>
 
+#include "tests/support/pointer.h"
 #include "windows/Unit1.h"
 #include "windows/forms.h"
 
@@ -43,7 +44,8 @@ void ClickMenu(const QStringList& path) {
     Require(QTest::qWaitFor([menu] { return menu->isVisible(); }, kWaitMs),
             "menu \"" + action->text() + "\" did not open");
     action = FindAction(menu, caption);
-    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
+    // Brought there as a hand would: Qt 6.8's menus ignore a click the pointer did not move to.
+    Require(ClickMenuAction(menu, action), "menu item \"" + caption + "\" was not triggered");
   }
   Require(QTest::qWaitFor([] { return QApplication::activePopupWidget() == nullptr; }, kWaitMs),
           "a menu stayed open after \"" + path.join(" > ") + "\"");
