@@ -51,6 +51,9 @@ MATCH_PAGE_AT = (195, 185)  # or just below the menu bar, where that ends lower
 MATCH_PAGE_HEIGHT = 490
 FORM10_RECT = (192, 185, 761, 506)
 FORM12_RECT = (31, 133, 152, 244)
+# Where the pointer rests between runs: on the empty desktop, clear of every window the program
+# shows and of the screen's corners, which desktops make active (KWin's top left opens Overview).
+POINTER_REST = (SCREEN[0] - 100, SCREEN[1] - 100)
 DESKTOP_ENTRY = os.path.join(HERE, "..", "..", "packaging", "io.github.clubdesk.Clubdesk.desktop")
 OFF_THE_LISTS = {"_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER"}
 
@@ -218,6 +221,15 @@ class Desktop(XSession):
     def key(self, chord):
         """Presses a chord such as "shift+F10"."""
         self.emulate("key", chord)
+
+    def rest_pointer(self):
+        """Moves the pointer to the empty desktop, as a hand leaves the mouse there.
+
+        Where XWayland hands emulated input to the compositor (KWin 6.7), the X server no longer
+        learns where the pointer went once it is over no X window, so the move is not waited for:
+        the next program takes far longer to show its first window.
+        """
+        self.emulate("move", *POINTER_REST)
 
     def property(self, window, name):
         """What xprop says of one property, after its "="; window may be "-root"."""
@@ -624,7 +636,13 @@ def run_scenarios(checks, desktop, binary):
     x_and_window_manager = len(desktop.processes)
     for scenario in (main_run, close_run, exit_run, keyboard_run):
         failed_before = len(checks.failed)
+        # Each run starts with the pointer away from the program's windows. Left on the menu bar
+        # item that the last run clicked, it lay over the next program's menu bar: KWin 6.7, which
+        # has XWayland's emulated pointer through libei, then tells the new window the pointer is
+        # on it, Qt's menu bar takes the item under it as hovered, and F10 starts from that item
+        # (as Alt does), not from the first.
         try:
+            desktop.rest_pointer()
             scenario(checks, desktop, binary)
         except Failure as failure:
             checks.expect(False, f"{scenario.__name__} ran to its end", str(failure))
