@@ -55,10 +55,7 @@ QString PickFromMenuBar(QMenuBar* bar, const QStringList& path) {
 
 QMenu* RightClick(QWidget* widget, QPoint at) {
   QWidget* window = widget->window();
-  QPoint inWindow = widget->mapTo(window, at);
-  // QTest takes the window's corner (0, 0) for "its centre"; click a pixel to the right instead.
-  if (inWindow.isNull()) inWindow.setX(1);
-  QTest::mouseClick(window->windowHandle(), Qt::RightButton, {}, inWindow);
+  ClickInWindow(window->windowHandle(), Qt::RightButton, widget->mapTo(window, at));
   return qobject_cast<QMenu*>(QApplication::activePopupWidget());
 }
 

@@ -84,9 +84,8 @@ void WindowTest::ClickMenuItem(QMenu* menu, const QString& caption) {
 
 QMenu* WindowTest::RightClick(QWidget* widget, QPoint at) {
   if (at.isNull()) at = widget->rect().center();
-  QWindow* window = widget->window()->windowHandle();
-  const QPoint inWindow = widget->mapTo(widget->window(), at);
-  QTest::mouseClick(window, Qt::RightButton, {}, inWindow);
+  ClickInWindow(widget->window()->windowHandle(), Qt::RightButton,
+                widget->mapTo(widget->window(), at));
   (void)QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; }, 500);
   return qobject_cast<QMenu*>(QApplication::activePopupWidget());
 }
