@@ -1,11 +1,13 @@
 #include "platform/dialogs.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
@@ -59,7 +61,13 @@ class TMessageDialog : public QDialog {
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
       move(screen->geometry().center() - rect().center());
     }
-    return static_cast<TModalResult>(exec());
+    const QPointer<QWidget> owner = QApplication::activeWindow();
+    const auto result = static_cast<TModalResult>(exec());
+    // Window managers differ in where the keyboard goes when a box leaves: some pass it to the
+    // main window even from a box over a page. The window the box came over takes it back, and
+    // gives the focus to the control that had it.
+    if (owner && owner->isVisible()) owner->activateWindow();
+    return result;
   }
 
  protected:
