@@ -13,6 +13,7 @@
 #include <QStyle>
 
 #include "platform/app_title.h"
+#include "platform/window_manager.h"
 
 namespace {
 
@@ -61,13 +62,7 @@ class TMessageDialog : public QDialog {
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
       move(screen->geometry().center() - rect().center());
     }
-    const QPointer<QWidget> owner = QApplication::activeWindow();
-    const auto result = static_cast<TModalResult>(exec());
-    // Window managers differ in where the keyboard goes when a box leaves: some pass it to the
-    // main window even from a box over a page. The window the box came over takes it back, and
-    // gives the focus to the control that had it.
-    if (owner && owner->isVisible()) owner->activateWindow();
-    return result;
+    return static_cast<TModalResult>(exec());
   }
 
  protected:
@@ -83,16 +78,28 @@ class TMessageDialog : public QDialog {
   TModalResult escapeResult_;
 };
 
+// Window managers differ in where the keyboard goes when a box leaves: some pass it to the main
+// window even from a box over a page. The window the box came over takes it back, its focus on
+// the control that had it, once the box's window is destroyed: xfwm4 passes the keyboard on only
+// then.
+TModalResult RunBox(const QString& text, bool errorIcon, const std::vector<TButtonSpec>& buttons,
+                    TModalResult escapeResult) {
+  const QPointer<QWidget> owner = QApplication::activeWindow();
+  const TModalResult result = TMessageDialog(text, errorIcon, buttons, escapeResult).Run();
+  if (owner && owner->isVisible()) ActivateNow(owner);
+  return result;
+}
+
 }  // namespace
 
 void ShowMessage(const QString& text) {
-  TMessageDialog(text, false, {{"OK", mrOk}}, mrOk).Run();
+  RunBox(text, false, {{"OK", mrOk}}, mrOk);
 }
 
 TModalResult AskYesNo(const QString& text) {
-  return TMessageDialog(text, false, {{"&Yes", mrYes}, {"&No", mrNo}}, mrNo).Run();
+  return RunBox(text, false, {{"&Yes", mrYes}, {"&No", mrNo}}, mrNo);
 }
 
 void ShowErrorBox(const QString& text) {
-  TMessageDialog(text, true, {{"OK", mrOk}}, mrOk).Run();
+  RunBox(text, true, {{"OK", mrOk}}, mrOk);
 }

@@ -136,13 +136,16 @@ xcb_window_t MapStandIn(xcb_connection_t* c, xcb_window_t root, xcb_window_t mod
   return standIn;
 }
 
-void RequestExtents(xcb_connection_t* c, xcb_window_t root, xcb_window_t window) {
+// Sends the window manager a request about the window, with up to three values.
+void Request(xcb_connection_t* c, xcb_window_t window, const char* type,
+             std::initializer_list<uint32_t> values = {}) {
   xcb_client_message_event_t request{};
   request.response_type = XCB_CLIENT_MESSAGE;
   request.format = 32;
   request.window = window;
-  request.type = Atom(c, "_NET_REQUEST_FRAME_EXTENTS");
-  xcb_send_event(c, 0, root,
+  request.type = Atom(c, type);
+  std::copy(values.begin(), values.end(), request.data.data32);
+  xcb_send_event(c, 0, RootOf(c, window),
                  XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
                  reinterpret_cast<const char*>(&request));
   xcb_flush(c);
@@ -268,7 +271,7 @@ void AskFrameExtents(QWidget* window) {
   if (!WindowManagerRuns(c, root)) return;
   Forget(id);
   if (Supports(c, root, "_NET_REQUEST_FRAME_EXTENTS")) {
-    RequestExtents(c, root, id);
+    Request(c, id, "_NET_REQUEST_FRAME_EXTENTS");
     asked[id] = {id, false};
   } else if (const xcb_window_t standIn = MapStandIn(c, root, id)) {
     asked[id] = {standIn, true};
@@ -330,4 +333,12 @@ void SetIconName(QWidget* window, const QString& name) {
   xcb_change_property(c, XCB_PROP_MODE_REPLACE, static_cast<xcb_window_t>(window->winId()),
                       XCB_ATOM_WM_ICON_NAME, Atom(c, "UTF8_STRING"), 8, text.size(),
                       text.constData());
+}
+
+void ActivateNow(QWidget* window) {
+  xcb_connection_t* c = Connection();
+  if (!c) return window->activateWindow();
+  constexpr uint32_t kFromApplication = 1;
+  Request(c, static_cast<xcb_window_t>(window->winId()), "_NET_ACTIVE_WINDOW",
+          {kFromApplication, XCB_CURRENT_TIME});
 }

@@ -8,6 +8,7 @@
 #include "platform/dialogs.h"
 #include "platform/error_report.h"
 #include "platform/text.h"
+#include "platform/window_manager.h"
 #include "windows/Unit1.h"
 #include "windows/Unit10.h"
 #include "windows/Unit12.h"
@@ -64,7 +65,7 @@ void KeepKeyboard(const QWidget* actedIn) {
   if (!actedIn || actedIn->isVisible()) return;
   TForm* heir = PageWindow(state->ActivePage);
   if (!heir) heir = Form1;
-  if (heir->isVisible()) heir->activateWindow();
+  if (heir->isVisible()) ActivateNow(heir);
 }
 
 }  // namespace

@@ -706,6 +706,8 @@ def keyboard_run(checks, desktop, binary):
             failure = "" if not then or then() else "not so after the menu closed"
         except Failure as why:
             failure = str(why)
+            for _ in range(2):  # whatever stayed open, so that the next case starts clean
+                desktop.key("Escape")
         checks.expect(not failure, what, failure)
     # Leaving with the keyboard alone: F10, along the bar to "Изход", Enter, and Yes.
     desktop.key("F10")
