@@ -337,8 +337,9 @@ void SetIconName(QWidget* window, const QString& name) {
 
 void ActivateNow(QWidget* window) {
   xcb_connection_t* c = Connection();
-  if (!c) return window->activateWindow();
+  const auto id = static_cast<xcb_window_t>(window->winId());
+  // Without a window manager that takes such requests, Qt gives the window the focus itself.
+  if (!c || !Supports(c, RootOf(c, id), "_NET_ACTIVE_WINDOW")) return window->activateWindow();
   constexpr uint32_t kFromApplication = 1;
-  Request(c, static_cast<xcb_window_t>(window->winId()), "_NET_ACTIVE_WINDOW",
-          {kFromApplication, XCB_CURRENT_TIME});
+  Request(c, id, "_NET_ACTIVE_WINDOW", {kFromApplication, XCB_CURRENT_TIME});
 }

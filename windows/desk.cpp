@@ -60,9 +60,9 @@ bool FollowState() {
 
 // When the window the user acted in has gone, the keyboard goes to the page that stays, else to
 // the main window, whose focus is where the user left it. Left to the window manager it could go
-// to any window, or to none.
+// to any window, or to none. Once the main window has closed the run is ending.
 void KeepKeyboard(const QWidget* actedIn) {
-  if (!actedIn || actedIn->isVisible()) return;
+  if (!actedIn || actedIn->isVisible() || !Form1->isVisible()) return;
   TForm* heir = PageWindow(state->ActivePage);
   if (!heir) heir = Form1;
   if (heir->isVisible()) ActivateNow(heir);
