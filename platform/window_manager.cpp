@@ -137,7 +137,7 @@ xcb_window_t MapStandIn(xcb_connection_t* c, xcb_window_t root, xcb_window_t mod
 }
 
 // Sends the window manager a request about the window, with up to three values.
-void Request(xcb_connection_t* c, xcb_window_t window, const char* type,
+void Request(xcb_connection_t* c, xcb_window_t root, xcb_window_t window, const char* type,
              std::initializer_list<uint32_t> values = {}) {
   xcb_client_message_event_t request{};
   request.response_type = XCB_CLIENT_MESSAGE;
@@ -145,7 +145,7 @@ void Request(xcb_connection_t* c, xcb_window_t window, const char* type,
   request.window = window;
   request.type = Atom(c, type);
   std::copy(values.begin(), values.end(), request.data.data32);
-  xcb_send_event(c, 0, RootOf(c, window),
+  xcb_send_event(c, 0, root,
                  XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
                  reinterpret_cast<const char*>(&request));
   xcb_flush(c);
@@ -271,7 +271,7 @@ void AskFrameExtents(QWidget* window) {
   if (!WindowManagerRuns(c, root)) return;
   Forget(id);
   if (Supports(c, root, "_NET_REQUEST_FRAME_EXTENTS")) {
-    Request(c, id, "_NET_REQUEST_FRAME_EXTENTS");
+    Request(c, root, id, "_NET_REQUEST_FRAME_EXTENTS");
     asked[id] = {id, false};
   } else if (const xcb_window_t standIn = MapStandIn(c, root, id)) {
     asked[id] = {standIn, true};
@@ -338,8 +338,9 @@ void SetIconName(QWidget* window, const QString& name) {
 void ActivateNow(QWidget* window) {
   xcb_connection_t* c = Connection();
   const auto id = static_cast<xcb_window_t>(window->winId());
+  const xcb_window_t root = c ? RootOf(c, id) : xcb_window_t{XCB_WINDOW_NONE};
   // Without a window manager that takes such requests, Qt gives the window the focus itself.
-  if (!c || !Supports(c, RootOf(c, id), "_NET_ACTIVE_WINDOW")) return window->activateWindow();
+  if (!c || !Supports(c, root, "_NET_ACTIVE_WINDOW")) return window->activateWindow();
   constexpr uint32_t kFromApplication = 1;
-  Request(c, id, "_NET_ACTIVE_WINDOW", {kFromApplication, XCB_CURRENT_TIME});
+  Request(c, root, id, "_NET_ACTIVE_WINDOW", {kFromApplication, XCB_CURRENT_TIME});
 }

@@ -1,8 +1,7 @@
 // What only the window manager of an X11 desktop knows: the frame it draws around a window, the
 // lists of windows it keeps for taskbars, pagers and window switchers, and which window has the
-// keyboard. Without X11 (Qt's
-// offscreen platform, a Wayland session) or without a window manager every call here does
-// nothing and knows nothing.
+// keyboard. Without X11 (Qt's offscreen platform, a Wayland session) or without a window manager
+// every call here does nothing and knows nothing, but ActivateNow leaves the asking to Qt.
 #pragma once
 
 #include <QMargins>
