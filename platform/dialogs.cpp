@@ -86,7 +86,7 @@ TModalResult RunBox(const QString& text, bool errorIcon, const std::vector<TButt
                     TModalResult escapeResult) {
   const QPointer<QWidget> owner = QApplication::activeWindow();
   const TModalResult result = TMessageDialog(text, errorIcon, buttons, escapeResult).Run();
-  if (owner && owner->isVisible()) ActivateNow(owner);
+  if (owner && owner->isVisible()) GiveKeyboardBack(owner);
   return result;
 }
 

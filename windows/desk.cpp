@@ -65,7 +65,7 @@ void KeepKeyboard(const QWidget* actedIn) {
   if (!actedIn || actedIn->isVisible() || !Form1->isVisible()) return;
   TForm* heir = PageWindow(state->ActivePage);
   if (!heir) heir = Form1;
-  if (heir->isVisible()) ActivateNow(heir);
+  if (heir->isVisible()) GiveKeyboardBack(heir);
 }
 
 }  // namespace
