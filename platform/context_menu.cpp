@@ -2,7 +2,9 @@
 
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QShortcut>
@@ -27,6 +29,13 @@ void RequestFocusedMenu(QWidget* window) {
   if (!control->isEnabled()) return;
   const QPoint at = control->inputMethodQuery(Qt::ImCursorRectangle).toRect().center();
   RequestMenu(control, QContextMenuEvent::Keyboard, at, QGuiApplication::keyboardModifiers());
+  // Opened from the keyboard, the menu starts on its first item, as the first Down would put it
+  // (disabled items passed over as Down passes them): a screen reader speaks it at once, and
+  // Enter picks it.
+  if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+    QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+    QCoreApplication::sendEvent(menu, &down);
+  }
 }
 
 // Watches the window's native window, which sees the window system's mouse events before any

@@ -4,8 +4,8 @@
 // does. Over any other control it neither moves the focus nor picks, selects or checks
 // anything: the control is only asked for its menu, which it passes on to the control it lies
 // in, up to the window. Shift+F10 and the Menu key ask the focused control as a right click on
-// it would; the platform's own request from the Menu key (sent by X11 only) is dropped, so one
-// key opens one menu.
+// it would, and the menu opens with its first item current; the platform's own request from the
+// Menu key (sent by X11 only) is dropped, so one key opens one menu.
 #pragma once
 
 #include <QWidget>

@@ -1,16 +1,19 @@
 #include "platform/dialogs.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
 
 #include "platform/app_title.h"
+#include "platform/window_manager.h"
 
 namespace {
 
@@ -75,16 +78,28 @@ class TMessageDialog : public QDialog {
   TModalResult escapeResult_;
 };
 
+// Window managers differ in where the keyboard goes when a box leaves: some pass it to the main
+// window even from a box over a page. The window the box came over takes it back, its focus on
+// the control that had it, once the box's window is destroyed: xfwm4 passes the keyboard on only
+// then.
+TModalResult RunBox(const QString& text, bool errorIcon, const std::vector<TButtonSpec>& buttons,
+                    TModalResult escapeResult) {
+  const QPointer<QWidget> owner = QApplication::activeWindow();
+  const TModalResult result = TMessageDialog(text, errorIcon, buttons, escapeResult).Run();
+  if (owner && owner->isVisible()) GiveKeyboardBack(owner);
+  return result;
+}
+
 }  // namespace
 
 void ShowMessage(const QString& text) {
-  TMessageDialog(text, false, {{"OK", mrOk}}, mrOk).Run();
+  RunBox(text, false, {{"OK", mrOk}}, mrOk);
 }
 
 TModalResult AskYesNo(const QString& text) {
-  return TMessageDialog(text, false, {{"&Yes", mrYes}, {"&No", mrNo}}, mrNo).Run();
+  return RunBox(text, false, {{"&Yes", mrYes}, {"&No", mrNo}}, mrNo);
 }
 
 void ShowErrorBox(const QString& text) {
-  TMessageDialog(text, true, {{"OK", mrOk}}, mrOk).Run();
+  RunBox(text, true, {{"OK", mrOk}}, mrOk);
 }

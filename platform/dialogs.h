@@ -1,5 +1,6 @@
 // The modal boxes of the platform: message, Yes/No question and error report. Each is centred
-// on the screen, titled with the application title and shows its text as plain text.
+// on the screen, titled with the application title and shows its text as plain text. When it
+// closes, the window it came over has the keyboard again, its focus where it was.
 #pragma once
 
 #include <QString>

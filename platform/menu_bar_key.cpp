@@ -1,14 +1,22 @@
 #include "platform/menu_bar_key.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QKeyEvent>
 #include <QMenuBar>
 #include <QShortcut>
 #include <QStyleOptionMenuItem>
+#include <QTimer>
+#include <QWindow>
+#include <chrono>
+#include <memory>
 
 namespace {
 
 constexpr const char* kShortcutName = "MenuBarKey";
+constexpr const char* kWaitName = "MenuBarKeyWait";
+// How long F10 on a page waits for the window manager to make the menu bar's window active. One
+// that refuses leaves nothing pending after it, to open the menu bar at a later activation.
+constexpr std::chrono::milliseconds kActivationWait(2000);
 
 // QMenuBar has no call that enters its keyboard mode. It enters it, or leaves it, when its
 // window sees Alt pressed alone (the ShortcutOverride that comes before the press) and then
@@ -23,14 +31,44 @@ void ActLikeAlt(QWidget* window) {
   QCoreApplication::sendEvent(window, &release);
 }
 
+// The shown window that holds the program's menu bar.
+QWidget* MenuBarWindow() {
+  for (QWidget* window : QApplication::topLevelWidgets()) {
+    if (window->isVisible() && window->findChild<QMenuBar*>()) return window;
+  }
+  return nullptr;
+}
+
+// The menu bar takes the keyboard only in the active window, and on X11 the window manager
+// makes a window active some moments after it is asked to. Asking again starts the wait again.
+void ActLikeAltOnceActive(QWidget* window) {
+  if (window->isActiveWindow()) return ActLikeAlt(window);
+  delete window->findChild<QObject*>(kWaitName, Qt::FindDirectChildrenOnly);
+  auto* wait = new QObject(window);
+  wait->setObjectName(kWaitName);
+  // The first window to take the keyboard ends the wait, whichever it is.
+  auto ending = std::make_shared<QMetaObject::Connection>();
+  *ending = QObject::connect(qApp, &QGuiApplication::focusWindowChanged, wait,
+                             [wait, window, ending](QWindow* now) {
+                               if (!now) return;  // between two windows
+                               QObject::disconnect(*ending);
+                               if (now == window->windowHandle()) ActLikeAlt(window);
+                               wait->deleteLater();
+                             });
+  QTimer::singleShot(kActivationWait, wait, [wait] { wait->deleteLater(); });
+  window->raise();
+  window->activateWindow();
+}
+
 }  // namespace
 
 void AddMenuBarKey(QWidget* window) {
-  auto* bar = window->findChild<QMenuBar*>();
-  if (!bar || window->findChild<QShortcut*>(kShortcutName, Qt::FindDirectChildrenOnly)) return;
+  if (window->findChild<QShortcut*>(kShortcutName, Qt::FindDirectChildrenOnly)) return;
   auto* shortcut = new QShortcut(Qt::Key_F10, window);
   shortcut->setObjectName(kShortcutName);
-  QObject::connect(shortcut, &QShortcut::activated, bar, [window] { ActLikeAlt(window); });
+  QObject::connect(shortcut, &QShortcut::activated, window, [] {
+    if (QWidget* menuBarWindow = MenuBarWindow()) ActLikeAltOnceActive(menuBarWindow);
+  });
 }
 
 // In the keyboard mode the bar has the focus, which hovering with the mouse never gives it.

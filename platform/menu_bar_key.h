@@ -1,13 +1,14 @@
-// F10 activates the window's menu bar as pressing and releasing Alt alone does: its first menu
-// is highlighted for the arrow keys, not opened; F10 again or Escape leaves it. Either way the
+// F10 activates the menu bar as pressing and releasing Alt alone does: its first menu is
+// highlighted for the arrow keys, not opened; F10 again or Escape leaves it. In a window without
+// a menu bar (a page), F10 goes to the program's window that has one, as a click on its menu bar
+// would: that window comes in front with the keyboard, its menu bar highlighted. Either way the
 // menu picked from the keyboard is shown highlighted (TKeyboardPickStyle, in the program's style).
 #pragma once
 
 #include <QProxyStyle>
 #include <QWidget>
 
-// Nothing for a window without a menu bar; call it once the menu bar exists. Calling it again
-// changes nothing.
+// Gives the window its F10. Calling it again changes nothing.
 void AddMenuBarKey(QWidget* window);
 
 // Marks the menu picked from the keyboard as an open menu is marked. Fusion marks a menu bar

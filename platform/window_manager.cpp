@@ -3,7 +3,7 @@
 #include <xcb/xcb.h>
 
 #include <QAbstractNativeEventFilter>
-#include <QGuiApplication>
+#include <QApplication>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
@@ -12,6 +12,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -136,12 +137,15 @@ xcb_window_t MapStandIn(xcb_connection_t* c, xcb_window_t root, xcb_window_t mod
   return standIn;
 }
 
-void RequestExtents(xcb_connection_t* c, xcb_window_t root, xcb_window_t window) {
+// Sends the window manager a request about the window, with up to three values.
+void Request(xcb_connection_t* c, xcb_window_t root, xcb_window_t window, const char* type,
+             std::initializer_list<uint32_t> values = {}) {
   xcb_client_message_event_t request{};
   request.response_type = XCB_CLIENT_MESSAGE;
   request.format = 32;
   request.window = window;
-  request.type = Atom(c, "_NET_REQUEST_FRAME_EXTENTS");
+  request.type = Atom(c, type);
+  std::copy(values.begin(), values.end(), request.data.data32);
   xcb_send_event(c, 0, root,
                  XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
                  reinterpret_cast<const char*>(&request));
@@ -258,6 +262,103 @@ class TFrameWatch : public QObject, public QAbstractNativeEventFilter {
   std::vector<std::unique_ptr<TWatched>> watched_;
 };
 
+// Asks the window manager to make the window active, with no time of its own (CurrentTime): the
+// window manager takes the request as made now. Qt stamps its own with the time of the last input,
+// and the X server ignores a change of focus stamped earlier than the last one made.
+void RequestActivation(xcb_connection_t* c, xcb_window_t root, xcb_window_t window) {
+  constexpr uint32_t kFromApplication = 1;
+  Request(c, root, window, "_NET_ACTIVE_WINDOW", {kFromApplication, XCB_CURRENT_TIME});
+}
+
+// The major opcode of the X Input extension, through which Qt takes the mouse; 0 if there is none.
+uint8_t InputExtension(xcb_connection_t* c) {
+  static const uint8_t opcode = [c] {
+    constexpr std::string_view kName = "XInputExtension";
+    std::unique_ptr<xcb_query_extension_reply_t, decltype(&std::free)> reply(
+        xcb_query_extension_reply(c, xcb_query_extension(c, kName.size(), kName.data()), nullptr),
+        &std::free);
+    return reply && reply->present ? reply->major_opcode : uint8_t{0};
+  }();
+  return opcode;
+}
+
+// A key, a button or a touch pressed: the user's word, which nothing may overrule.
+bool IsPress(xcb_connection_t* c, const xcb_generic_event_t* event) {
+  switch (event->response_type & 0x7f) {
+    case XCB_KEY_PRESS:
+    case XCB_BUTTON_PRESS:
+      return true;
+    case XCB_GE_GENERIC: {
+      const auto* generic = reinterpret_cast<const xcb_ge_generic_event_t*>(event);
+      constexpr uint16_t kKeyPress = 2, kButtonPress = 4, kTouchBegin = 18;  // XI2's event types
+      const uint16_t type = generic->event_type;
+      return generic->extension == InputExtension(c) &&
+             (type == kKeyPress || type == kButtonPress || type == kTouchBegin);
+    }
+    default:
+      return false;
+  }
+}
+
+// Whether the X window is one of the program's shown windows.
+bool IsShownWindowOfOurs(xcb_window_t id) {
+  const QWidgetList windows = QApplication::topLevelWidgets();
+  return std::any_of(windows.begin(), windows.end(), [id](const QWidget* window) {
+    return window->isVisible() && window->internalWinId() == id;
+  });
+}
+
+// Window managers move the keyboard on when a window goes, some in several steps, and may take
+// the program's request for stale meanwhile. As a box over a page closes, xfwm4 first notes the
+// page, under the pointer, as having the keyboard, ignores the request for the page as already
+// met, then hands the keyboard to the main window, as it prefers windows that are on the taskbar.
+// So for a moment after asking, until the user presses anything, each move of the keyboard to
+// another window of the program is answered with the request again.
+class TKeyboardClaim : public QObject, public QAbstractNativeEventFilter {
+ public:
+  explicit TKeyboardClaim(QObject* parent) : QObject(parent) {
+    expiry_.setSingleShot(true);
+    expiry_.setInterval(kHold);
+    connect(&expiry_, &QTimer::timeout, this, [this] { window_ = nullptr; });
+  }
+
+  void Start(xcb_connection_t* c, xcb_window_t root, QWidget* window) {
+    window_ = window;
+    id_ = static_cast<xcb_window_t>(window->winId());
+    root_ = root;
+    retries_ = kRetries;
+    expiry_.start();
+    RequestActivation(c, root_, id_);
+  }
+
+  bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
+    xcb_connection_t* c = Connection();
+    if (!window_ || type != "xcb_generic_event_t" || !c) return false;
+    const auto* event = static_cast<const xcb_generic_event_t*>(message);
+    if (IsPress(c, event)) {
+      window_ = nullptr;
+    } else if ((event->response_type & 0x7f) == XCB_PROPERTY_NOTIFY) {
+      const auto* notify = reinterpret_cast<const xcb_property_notify_event_t*>(event);
+      const xcb_atom_t active = Atom(c, "_NET_ACTIVE_WINDOW");
+      if (notify->window != root_ || notify->atom != active) return false;
+      const std::vector<uint32_t> now = Values(c, root_, active, XCB_ATOM_WINDOW);
+      if (now.empty() || now[0] == id_ || !IsShownWindowOfOurs(now[0])) return false;
+      if (retries_-- > 0 && window_->isVisible()) RequestActivation(c, root_, id_);
+    }
+    return false;
+  }
+
+ private:
+  static constexpr std::chrono::milliseconds kHold{1000};
+  static constexpr int kRetries = 3;
+
+  QPointer<QWidget> window_;
+  xcb_window_t id_ = XCB_WINDOW_NONE;
+  xcb_window_t root_ = XCB_WINDOW_NONE;
+  int retries_ = 0;
+  QTimer expiry_;
+};
+
 }  // namespace
 
 void AskFrameExtents(QWidget* window) {
@@ -268,7 +369,7 @@ void AskFrameExtents(QWidget* window) {
   if (!WindowManagerRuns(c, root)) return;
   Forget(id);
   if (Supports(c, root, "_NET_REQUEST_FRAME_EXTENTS")) {
-    RequestExtents(c, root, id);
+    Request(c, root, id, "_NET_REQUEST_FRAME_EXTENTS");
     asked[id] = {id, false};
   } else if (const xcb_window_t standIn = MapStandIn(c, root, id)) {
     asked[id] = {standIn, true};
@@ -330,4 +431,18 @@ void SetIconName(QWidget* window, const QString& name) {
   xcb_change_property(c, XCB_PROP_MODE_REPLACE, static_cast<xcb_window_t>(window->winId()),
                       XCB_ATOM_WM_ICON_NAME, Atom(c, "UTF8_STRING"), 8, text.size(),
                       text.constData());
+}
+
+void GiveKeyboardBack(QWidget* window) {
+  xcb_connection_t* c = Connection();
+  const auto id = static_cast<xcb_window_t>(window->winId());
+  const xcb_window_t root = c ? RootOf(c, id) : xcb_window_t{XCB_WINDOW_NONE};
+  // Without a window manager that takes such requests, Qt gives the window the focus itself.
+  if (!c || !Supports(c, root, "_NET_ACTIVE_WINDOW")) return window->activateWindow();
+  static QPointer<TKeyboardClaim> claim;
+  if (!claim) {
+    claim = new TKeyboardClaim(qApp);
+    qApp->installNativeEventFilter(claim);
+  }
+  claim->Start(c, root, window);
 }

@@ -1,7 +1,7 @@
-// What only the window manager of an X11 desktop knows: the frame it draws around a window, and
-// the lists of windows it keeps for taskbars, pagers and window switchers. Without X11 (Qt's
-// offscreen platform, a Wayland session) or without a window manager every call here does
-// nothing and knows nothing.
+// What only the window manager of an X11 desktop knows: the frame it draws around a window, the
+// lists of windows it keeps for taskbars, pagers and window switchers, and which window has the
+// keyboard. Without X11 (Qt's offscreen platform, a Wayland session) or without a window manager
+// every call here does nothing and knows nothing, but GiveKeyboardBack leaves the asking to Qt.
 #pragma once
 
 #include <QMargins>
@@ -32,3 +32,9 @@ void KeepOffTaskbar(QWidget* window);
 
 // The name a desktop shows for the window where it shows it iconified.
 void SetIconName(QWidget* window, const QString& name);
+
+// Makes the window, which is shown, the active one again after a window of the program has gone
+// and the window manager has moved the keyboard as it liked: for a moment, until the user
+// presses a key or a button, the window manager's further moves of the keyboard to other windows
+// of the program are overruled. Without X11 Qt asks.
+void GiveKeyboardBack(QWidget* window);

@@ -1,11 +1,14 @@
 #include "windows/desk.h"
 
+#include <QApplication>
 #include <QCloseEvent>
+#include <QPointer>
 #include <memory>
 
 #include "platform/dialogs.h"
 #include "platform/error_report.h"
 #include "platform/text.h"
+#include "platform/window_manager.h"
 #include "windows/Unit1.h"
 #include "windows/Unit10.h"
 #include "windows/Unit12.h"
@@ -37,6 +40,34 @@ class TQtPlatform : public IPlatform {
 
 TQtPlatform platform;
 
+// Makes every window show what the state says: its controls, and whether it is shown. True if a
+// window was opened, which takes the keyboard as it opens.
+bool FollowState() {
+  for (TForm* window : AllWindows()) window->Sync();
+  bool opened = false;
+  const auto show = [&opened](TForm* window, bool shown) {
+    opened = opened || (shown && !window->isVisible());
+    window->SetShown(shown);
+  };
+  // Hide first, so the page that is shown comes in front of everything.
+  for (TPage page : kWindowPages) {
+    if (page != state->ActivePage) show(PageWindow(page), false);
+  }
+  if (TForm* page = PageWindow(state->ActivePage)) show(page, true);
+  show(Form12, state->SelectorShown);
+  return opened;
+}
+
+// When the window the user acted in has gone, the keyboard goes to the page that stays, else to
+// the main window, whose focus is where the user left it. Left to the window manager it could go
+// to any window, or to none. Once the main window has closed the run is ending.
+void KeepKeyboard(const QWidget* actedIn) {
+  if (!actedIn || actedIn->isVisible() || !Form1->isVisible()) return;
+  TForm* heir = PageWindow(state->ActivePage);
+  if (!heir) heir = Form1;
+  if (heir->isVisible()) GiveKeyboardBack(heir);
+}
+
 }  // namespace
 
 TAppState& AppState() {
@@ -54,18 +85,14 @@ IPlatform& Platform() {
 }
 
 void Act(const std::function<void()>& action) {
+  // The window the user acted in; a box the action shows gives it the keyboard back as it closes.
+  const QPointer<QWidget> actedIn = QApplication::activeWindow();
   RunHandler(action);
-  SyncWindows();
+  if (!FollowState()) KeepKeyboard(actedIn);
 }
 
 void SyncWindows() {
-  for (TForm* window : AllWindows()) window->Sync();
-  // Hide first, so the page that is shown comes in front of everything.
-  for (TPage page : kWindowPages) {
-    if (page != state->ActivePage) PageWindow(page)->SetShown(false);
-  }
-  if (TForm* page = PageWindow(state->ActivePage)) page->SetShown(true);
-  Form12->SetShown(state->SelectorShown);
+  FollowState();
 }
 
 void CloseThrough(QCloseEvent* event, void (*action)(TAppState&)) {

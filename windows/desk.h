@@ -4,7 +4,9 @@
 //   with exactly one action of the core (BuyTicket for its page) -> the action reads and changes
 //   the run's TAppState, asking the user through IPlatform where it must (a message, a question)
 //   -> Act() reports any error the action raised in the error box -> every window follows the
-//   state: the page of ActivePage is shown, the others hidden, and each control shows its value.
+//   state: the page of ActivePage is shown, the others hidden, and each control shows its value
+//   -> if the window the user acted in has gone, the page that stays, or else the main window,
+//   takes the keyboard.
 //
 // The other way round, a user's typing into a field or text view is written into the state at
 // once, so the next action sees it.

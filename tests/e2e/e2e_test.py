@@ -60,6 +60,7 @@ OFF_THE_LISTS = {"_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER"}
 # Form1, relative to the client area below the menu bar.
 PANEL1 = (8, 16, 321, 217)
 BUTTON8 = (8, 240, 97, 33)  # "Мачове"
+BUTTON9 = (112, 240, 105, 33)  # "Към регистрация"
 MENU_BAR_ITEMS = ["начало", "Регистрация", "Отбори", "Разходи", "Изход"]
 START_MENU_ITEMS = ["Начало", "текущи мачове"]
 CLUB_MENU_ITEMS = ["Дунав", "ЦСКА", "Левски", "Arsenal", "Liverpool", "Man united", "Бенковски"]
@@ -67,6 +68,9 @@ CLUB_MENU_ITEMS = ["Дунав", "ЦСКА", "Левски", "Arsenal", "Liverpo
 # Match pages, relative to the page.
 BUY_BUTTON = (408 + 8, 24 + 64, 161, 17)  # "Купи билет" inside its group box
 COUNT_FIELD = (408 + 176, 24 + 64, 25, 21)
+
+# The registration page, relative to the page: "Въведи данни" inside its panel.
+SUBMIT_BUTTON = (7 + 344, 5 + 96, 145, 89)
 
 # Form12's radio items: group box at 8,8; items below a 15 pixel caption, 29 pixels apart.
 SELECTOR_ITEMS = ["Дунав (Русе)", "ЦСКА", "Левски ", "Arsenal", "Liverpool", "Manchester United",
@@ -334,7 +338,13 @@ class Clubdesk:
 
         def rows():
             shot = self.desktop.shot(popup)
-            ink = lambda y: any(shot.dark(x, y) for x in range(px + 2, px + pw - 2))
+
+            def ink(y):
+                # Text stands out from its row's ground, the menu's or the current item's.
+                row = [sum(shot.rgb(x, y)) for x in range(px + 2, px + pw - 2)]
+                ground = max(set(row), key=row.count)
+                return any(abs(value - ground) > 3 * 64 for value in row)
+
             found = text_runs(ink, py + 1, py + ph - 1, gap=3)
             return found if len(found) == len(items) else None
 
@@ -588,26 +598,117 @@ def exit_run(checks, desktop, binary):
                   "with code 0", app.exit_detail(code))
 
 
+def focus_run(checks, desktop, binary):
+    """The keyboard stays where the user is: a box over a page hands it back to the page, and a
+    page that goes hands it to the main window, each with its focus where it was. Window managers
+    differ in where they put the keyboard after a window goes (some pass it to the main window
+    behind a page), so Space after Enter shows whose control it reaches."""
+    app = Clubdesk(desktop, binary)
+    app.learn_client_area()
+    app.click_client(BUTTON9)  # "Към регистрация", which keeps the main window's focus
+    form10 = wait_forms(desktop, app, ["Form1", "Form10"], "after \"Към регистрация\"")["Form10"]
+    wait_until("Form10 to take the keyboard", lambda: desktop.active_window() == form10)
+
+    def answer_with_enter(what, keyboard, name):
+        """Enter on the box that what raised; true if the keyboard then went to keyboard."""
+        dialog = wait_dialog(desktop, app)
+        desktop.key("Return")
+        wait_until(f"the box raised by {what} to go after Enter",
+                   lambda: app.alive() and dialog not in desktop.visible("^clubdesk$").values())
+        try:
+            wait_until(f"{name} to take the keyboard", lambda: desktop.active_window() == keyboard)
+        except Failure:
+            pass  # the check below says where it went
+        active = desktop.active_window()
+        return checks.expect(active == keyboard, f"after the box raised by {what} is answered with "
+                             f"Enter, {name} has the keyboard",
+                             f"the active window is {active} ({window_name(desktop, active)})")
+
+    def space_presses(what, happens):
+        desktop.key("space")
+        try:
+            happens()
+            failure = ""
+        except Failure as why:
+            failure = str(why)
+        return checks.expect(not failure, f"the next Space presses {what} again", failure)
+
+    # With every field empty "Въведи данни" says so in a box, over the page, as often as asked.
+    app.click_in(form10, SUBMIT_BUTTON)
+    if not answer_with_enter("a click on \"Въведи данни\"", form10, "Form10"):
+        return
+    if not space_presses("the page's \"Въведи данни\"", lambda: wait_dialog(desktop, app)):
+        return
+    if not answer_with_enter("Space on \"Въведи данни\"", form10, "Form10"):
+        return
+    # Tab, Tab to "Към Начало": without a summary it warns, then the page goes.
+    for key in ("Tab", "Tab", "space"):
+        desktop.key(key)
+    if not answer_with_enter("\"Към Начало\" without a summary", app.form1, "Form1"):
+        return
+    wait_forms(desktop, app, ["Form1"], "after \"Към Начало\"")
+    space_presses("the main window's \"Към регистрация\"",
+                  lambda: wait_forms(desktop, app, ["Form1", "Form10"],
+                                     "after Space on the main window"))
+
+
+def window_name(desktop, window):
+    return desktop.property(window, "WM_NAME") if window else "none"
+
+
 def keyboard_run(checks, desktop, binary):
     """The menus from the keyboard, as on the desktops' own programs: F10 takes the menu bar as
-    Alt does, Shift+F10 and the Menu key open the focused control's context menu."""
+    Alt does, on a page too, where it brings the main window in front as a click on its menu bar
+    would; Shift+F10 and the Menu key open the focused control's context menu with its first item
+    current, so that Enter picks it."""
     app = Clubdesk(desktop, binary)
     app.learn_client_area()
     wait_until("Form1 to take the keyboard", lambda: desktop.active_window() == app.form1)
-    cases = ((["F10", "Down"], START_MENU_ITEMS, 2, "F10 then Down opens the menu \"начало\""),
-             (["shift+F10"], ["изход"], 1, "Shift+F10 in the club list opens \"изход\""),
-             (["Menu"], ["изход"], 1, "the Menu key in the club list opens \"изход\""))
-    for keys, items, escapes, what in cases:
+
+    def open_page():
+        app.click_client(next_match_button(7))
+        form8 = wait_forms(desktop, app, ["Form1", "Form8"], "after \"следващ мач\" of row 7")
+        wait_until("Form8 to take the keyboard", lambda: desktop.active_window() == form8["Form8"])
+
+    def asks_to_leave():
+        dialog = wait_dialog(desktop, app)
+        desktop.key("Escape")
+        wait_until("the question to go after Escape",
+                   lambda: app.alive() and dialog not in desktop.visible("^clubdesk$").values())
+        return True
+
+    def main_window_active():
+        # A person sees the main window come in front before the next key.
+        wait_until("Form1 to take the keyboard", lambda: desktop.active_window() == app.form1)
+
+    # (what, before, keys and waits, the menu's items, keys that close it, then)
+    cases = (("F10 then Down opens the menu \"начало\"", None, ["F10", "Down"], START_MENU_ITEMS,
+              ["Escape", "Escape"], None),
+             ("Shift+F10 in the club list opens \"изход\"", None, ["shift+F10"], ["изход"],
+              ["Escape"], None),
+             ("the Menu key in the club list opens \"изход\" current: Enter asks to leave", None,
+              ["Menu"], ["изход"], ["Return"], asks_to_leave),
+             ("F10 on a page, then Down, opens the main window's menu \"начало\" with the main "
+              "window in front", open_page, ["F10", main_window_active, "Down"], START_MENU_ITEMS,
+              ["Escape", "Escape"],
+              lambda: desktop.active_window() == app.form1 and
+              above(desktop.stacking(), app.form1, desktop.forms()["Form8"])))
+    for what, before, keys, items, closing, then in cases:
         try:
-            popup, failure = app.open_menu(lambda: [desktop.key(k) for k in keys], what, items)[0], ""
+            if before:
+                before()
+            popup = app.open_menu(lambda: [k() if callable(k) else desktop.key(k) for k in keys],
+                                  what, items)[0]
+            for key in closing:
+                desktop.key(key)
+            wait_until(f"the menu to close after {' '.join(closing)} ({what})",
+                       lambda: popup not in app._app_windows())
+            failure = "" if not then or then() else "not so after the menu closed"
         except Failure as why:
-            popup, failure = None, str(why)
-        if not checks.expect(popup is not None, what, failure):
-            continue
-        for _ in range(escapes):
-            desktop.key("Escape")
-        wait_until(f"the menu to close after Escape ({what})",
-                   lambda: popup not in app._app_windows())
+            failure = str(why)
+            for _ in range(2):  # whatever stayed open, so that the next case starts clean
+                desktop.key("Escape")
+        checks.expect(not failure, what, failure)
     # Leaving with the keyboard alone: F10, along the bar to "Изход", Enter, and Yes.
     desktop.key("F10")
     for _ in MENU_BAR_ITEMS[1:]:
@@ -634,7 +735,7 @@ def save_screen(desktop, name):
 def run_scenarios(checks, desktop, binary):
     desktop.start()
     x_and_window_manager = len(desktop.processes)
-    for scenario in (main_run, close_run, exit_run, keyboard_run):
+    for scenario in (main_run, close_run, exit_run, focus_run, keyboard_run):
         failed_before = len(checks.failed)
         # Each run starts with the pointer away from the program's windows. Left on the menu bar
         # item that the last run clicked, it lay over the next program's menu bar: KWin 6.7, which

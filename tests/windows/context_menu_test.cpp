@@ -163,6 +163,14 @@ std::string MenuSeen(const QWidget* control) {
   return "another menu: " + Name(menu);
 }
 
+// The item a user can pick first: shown, not a separator, enabled.
+QAction* FirstPickable(const QMenu* menu) {
+  for (QAction* action : menu->actions()) {
+    if (action->isVisible() && !action->isSeparator() && action->isEnabled()) return action;
+  }
+  return nullptr;
+}
+
 void CloseMenu() {
   if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
 }
@@ -220,6 +228,10 @@ TEST_P(ControlsAndContextMenus, RightClickShiftF10AndMenuKey) {
     SCOPED_TRACE(key.name);
     QTest::keyClick(window->windowHandle(), key.key, key.modifiers);
     EXPECT_EQ(MenuSeen(taker), row.menu);
+    // A screen reader speaks the current item at once, and Enter picks it.
+    if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+      EXPECT_EQ(menu->activeAction(), FirstPickable(menu)) << "the first item is current";
+    }
     CloseMenu();
     EXPECT_EQ(Name(window->focusWidget()), Name(taker));
     EXPECT_EQ(Picked(), focusedPicked);
