@@ -14,12 +14,17 @@
 namespace {
 
 std::unique_ptr<TAppState> state;
+int boxesShown = 0;  // messages and questions put to the user during the run, errors apart
 
 class TQtPlatform : public IPlatform {
  public:
-  void ShowMessage(const std::string& text) override { ::ShowMessage(ToQString(text)); }
+  void ShowMessage(const std::string& text) override {
+    ++boxesShown;
+    ::ShowMessage(ToQString(text));
+  }
 
   TAnswer AskYesNo(const std::string& text) override {
+    ++boxesShown;
     switch (::AskYesNo(ToQString(text))) {
       case mrYes:
         return TAnswer::Yes;
@@ -53,9 +58,15 @@ IPlatform& Platform() {
   return platform;
 }
 
-void Act(const std::function<void()>& action) {
-  RunHandler(action);
+bool Act(const std::function<void()>& action) {
+  const int boxesBefore = boxesShown;
+  bool ranThrough = false;
+  RunHandler([&] {
+    action();
+    ranThrough = true;
+  });
   SyncWindows();
+  return ranThrough && boxesShown == boxesBefore;
 }
 
 void SyncWindows() {

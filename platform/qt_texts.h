@@ -1,0 +1,8 @@
+// Qt's own texts (the captions of its standard buttons, the text fields' edit menu) in the
+// language of the system's locale, from the translations Qt ships (Debian's
+// qt6-translations-l10n). Where Qt has none for that language they stay as Qt writes them; the
+// program's own texts are the same under every locale.
+#pragma once
+
+// Once the application object exists, before any window is made.
+void UseQtTranslations();
