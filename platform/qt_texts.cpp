@@ -2,17 +2,17 @@
 
 #include <QCoreApplication>
 #include <QLibraryInfo>
-#include <QLocale>
 #include <QTranslator>
 
-void UseQtTranslations() {
-  const QLocale locale = QLocale::system();
+QTranslator* UseQtTranslations(const QLocale& locale) {
   // Qt writes its texts in English: nothing to load there, nor for the C locale.
-  if (locale.language() == QLocale::English || locale.language() == QLocale::C) return;
+  if (locale.language() == QLocale::English || locale.language() == QLocale::C) return nullptr;
   auto* translator = new QTranslator(QCoreApplication::instance());
-  if (translator->load(locale, "qtbase", "_", QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
-    QCoreApplication::installTranslator(translator);
-  } else {
+  if (!translator->load(locale, "qtbase", "_",
+                        QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
     delete translator;
+    return nullptr;
   }
+  QCoreApplication::installTranslator(translator);
+  return translator;
 }

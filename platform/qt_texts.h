@@ -4,5 +4,10 @@
 // program's own texts are the same under every locale.
 #pragma once
 
-// Once the application object exists, before any window is made.
-void UseQtTranslations();
+#include <QLocale>
+
+class QTranslator;
+
+// Once the application object exists, before any window is made. Returns the translator put
+// in place, owned by the application, or nullptr where Qt's texts stay as they are.
+QTranslator* UseQtTranslations(const QLocale& locale = QLocale::system());
