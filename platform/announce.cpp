@@ -63,6 +63,6 @@ void Tell(QWidget* source, const QString& text) {
 
 }  // namespace
 
-void Announce(QWidget* source, const QString& text) {
-  if (QAccessible::isActive()) Tell(source, text);
+void Announce(QWidget* source, const std::function<QString()>& news) {
+  if (QAccessible::isActive()) Tell(source, news());
 }

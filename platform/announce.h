@@ -3,9 +3,10 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 
 class QWidget;
 
-// Has a screen reader speak text now, as news from source's window. Nothing shows on screen,
-// and nothing is done while no screen reader listens.
-void Announce(QWidget* source, const QString& text);
+// Has a screen reader speak the news now, as from source's window. Nothing shows on screen,
+// and while no screen reader listens nothing is done: the news is not even made.
+void Announce(QWidget* source, const std::function<QString()>& news);

@@ -260,7 +260,7 @@ bool TForm1::LeftAsFitted(QMargins newFrame) const {
 
 void TForm1::InfoButtonClick(int row) {
   if (Act([row] { ShowInfo(AppState(), row); })) {
-    Announce(InfoButtons[row - 1], InfoNews(InfoView(AppState().InfoShown)));
+    Announce(InfoButtons[row - 1], [this] { return InfoNews(InfoView(AppState().InfoShown)); });
   }
 }
 void TForm1::NextMatchClick(int row) {

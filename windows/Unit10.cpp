@@ -75,7 +75,7 @@ std::vector<std::string> TForm10::SummaryDisplayLines() {
 
 void TForm10::Button1Click() {
   if (Act([] { SubmitRegistration(AppState(), Platform()); })) {
-    Announce(Button1, "Данните са въведени");
+    Announce(Button1, [] { return QString("Данните са въведени"); });
   }
 }
 void TForm10::Button2Click() {

@@ -50,7 +50,7 @@ void TForm11::SyncControls() {
 
 void TForm11::Button1Click() {
   if (Act([] { RevealTotal(AppState()); })) {
-    Announce(Button1, Edit1->accessibleName() + " " + Edit1->text());
+    Announce(Button1, [this] { return Edit1->accessibleName() + " " + Edit1->text(); });
   }
 }
 

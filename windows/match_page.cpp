@@ -50,9 +50,11 @@ void TMatchPageForm::SyncControls() {
 void TMatchPageForm::Button1Click() {
   if (!Act([this] { BuyTicket(AppState(), Page()); })) return;
   // The count beside the button, and the line the bill gained.
-  const TBasket& bill = AppState().BasketLines;
-  Announce(Button1, Edit1->accessibleName() + " " + Edit1->text() + ". " +
-                        ToQString(bill.Line(bill.Size() - 1)));
+  Announce(Button1, [this] {
+    const TBasket& bill = AppState().BasketLines;
+    return Edit1->accessibleName() + " " + Edit1->text() + ". " +
+           ToQString(bill.Line(bill.Size() - 1));
+  });
 }
 void TMatchPageForm::Button7Click() {
   Act([] { GoHome(AppState()); });

@@ -207,7 +207,24 @@ def no_message(desktop):
     return not desktop.visible("^clubdesk$")
 
 
-def check_main_window(checks, tree, _desktop, _hearing):
+def check_club_list_reads_its_club(checks, tree, desktop, hearing):
+    """The club list, whenever it gets the focus, has a reader hear its current club after the
+    list itself: the first Down then moves on from a club the user has heard."""
+    form1 = tree.window("Form1")
+    last_two = lambda: [name for name, _ in hearing.focused()][-2:]
+    for how in ("at the start", "when Shift+Tab comes back to it"):
+        if how != "at the start":
+            hearing.forget()
+            tree.act(tree.find(INFO_BUTTONS[0], BUTTON, form1)[0], ("setfocus",))
+            wait_until("the first 'Инфо' to have the focus",
+                       lambda: hearing.focused()[-1:] == [(INFO_BUTTONS[0], "")])
+            desktop.run("xdotool", "key", "shift+Tab", check=True)
+        checks.expect(eventually(lambda: last_two() == ["Отбори", CLUBS[0]]),
+                      f"{how} the club list's focus goes on to its club {CLUBS[0]!r}",
+                      f"the focus went to: {[name for name, _ in hearing.focused()]}")
+
+
+def check_main_window(checks, tree, desktop, hearing):
     checks.expect(tree.app.name == "clubdesk", "the application is named 'clubdesk'",
                   repr(tree.app.name))
     form1 = tree.window("Form1")
@@ -220,6 +237,7 @@ def check_main_window(checks, tree, _desktop, _hearing):
                   "club list 'Отбори' with seven items",
                   f"lists: {[(c.name, c.childCount) for c in tree.find('Отбори', ('LIST',))]}")
     check_names_distinct(checks, tree, form1)
+    check_club_list_reads_its_club(checks, tree, desktop, hearing)
 
 
 def check_info_views(checks, tree, desktop, hearing):
