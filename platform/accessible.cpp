@@ -125,7 +125,8 @@ QAccessibleInterface* ListBoxAccessible(const QString&, QObject* object) {
 }
 
 QString PositionText(int index, int count) {
-  // Qt ships no words for it; the reader's own are Bulgarian under a Bulgarian locale.
+  // Qt has no words of its own for it. English, as readers say it, unless the locale is
+  // Bulgarian: Qt's own texts follow the locale too.
   const bool bulgarian = QLocale::system().language() == QLocale::Bulgarian;
   return QString(bulgarian ? "%1 от %2" : "%1 of %2").arg(index + 1).arg(count);
 }

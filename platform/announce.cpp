@@ -9,9 +9,9 @@ namespace {
 
 #if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
 // Qt before 6.8 has no announcement to send, and tells of a changed name or description in a
-// way screen readers cannot read (Orca 43 is given the object instead of the new text). What
-// they do speak at once is a notification that appears: the news is one, appearing in the
-// window and never drawn.
+// way screen readers cannot read (Orca 43 is handed the object instead of the new text). What
+// they do speak at once is a notification that appears, so each piece of news is one: an
+// object of the window's that appears to readers and is never drawn.
 class TNotice : public QAccessibleInterface {
  public:
   TNotice(QWidget* window, const QString& text) : window_(window), text_(text) {}
