@@ -3,6 +3,7 @@
 
 #include "platform/fonts.h"
 #include "platform/program_style.h"
+#include "platform/qt_texts.h"
 #include "platform/startup/startup.h"
 #include "windows/Unit1.h"
 #include "windows/forms.h"
@@ -12,6 +13,7 @@ int main(int argc, char* argv[]) {
   QApplication application(argc, argv);
   // Lets the desktop match the windows to the installed menu entry and its icon.
   QGuiApplication::setDesktopFileName("io.github.clubdesk.Clubdesk");
+  UseQtTranslations();
   InstallFonts();
   UseProgramStyle();
   const TClubdeskRun run;

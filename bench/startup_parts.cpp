@@ -18,6 +18,7 @@
 
 #include "platform/fonts.h"
 #include "platform/program_style.h"
+#include "platform/qt_texts.h"
 #include "platform/startup/startup.h"
 #include "windows/Unit1.h"
 #include "windows/desk.h"
@@ -86,6 +87,7 @@ int main(int argc, char* argv[]) {
   QApplication application(argc, argv);
   if (Has(stage, "fonts")) {
     QGuiApplication::setDesktopFileName("io.github.clubdesk.Clubdesk");
+    UseQtTranslations();
     InstallFonts();
     UseProgramStyle();
   }

@@ -43,6 +43,8 @@ LINKED_PACKAGES = ("libc6", "libstdc++6", "libqt6core6", "libqt6gui6", "libqt6wi
 # this suffix (Debian 13: libqt6core6t64); either name is the same library.
 TIME64_SUFFIX = "t64"
 LOADED_PACKAGES = ("qt6-qpa-plugins", "fonts-liberation2")
+# Qt's translations, which the program loads when they are there.
+RECOMMENDED_PACKAGES = ("qt6-translations-l10n",)
 
 
 def expected_files(app_id):
@@ -146,6 +148,10 @@ def check_control(deb):
     for package in LOADED_PACKAGES:
         if package not in depends:
             raise Failure(f"Depends lacks {package}: {depends}")
+    recommends = parse_depends(field("Recommends"))
+    for package in RECOMMENDED_PACKAGES:
+        if package not in recommends:
+            raise Failure(f"Recommends lacks {package}: {recommends}")
     return field("Depends"), field("Version")
 
 

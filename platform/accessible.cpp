@@ -1,7 +1,10 @@
 #include "platform/accessible.h"
 
+#include <QAbstractItemView>
 #include <QAccessibleWidget>
-#include <vector>
+#include <QLocale>
+#include <QTimer>
+#include <unordered_map>
 
 #include "platform/form.h"
 #include "platform/list_box.h"
@@ -11,6 +14,8 @@ namespace {
 class TListBoxRow : public QAccessibleInterface {
  public:
   TListBoxRow(TListBox* list, int row) : list_(list), row_(row) {}
+
+  int Row() const { return row_; }
 
   bool isValid() const override { return row_ < list_->Count(); }
   QObject* object() const override { return nullptr; }
@@ -23,7 +28,15 @@ class TListBoxRow : public QAccessibleInterface {
   int indexOfChild(const QAccessibleInterface*) const override { return -1; }
   QAccessibleInterface* childAt(int, int) const override { return nullptr; }
   QString text(QAccessible::Text which) const override {
-    return which == QAccessible::Name ? list_->RowText(row_) : QString();
+    switch (which) {
+      case QAccessible::Name:
+        return list_->RowText(row_);
+      // Readers leave the place in the list unsaid unless asked; a bill is read by its place.
+      case QAccessible::Description:
+        return PositionText(row_, list_->Count());
+      default:
+        return QString();
+    }
   }
   void setText(QAccessible::Text, const QString&) override {}
   QRect rect() const override {
@@ -33,9 +46,14 @@ class TListBoxRow : public QAccessibleInterface {
   }
   QAccessible::Role role() const override { return QAccessible::ListItem; }
   QAccessible::State state() const override {
+    const bool current = list_->CurrentRow() == row_;
     QAccessible::State state;
     state.selectable = true;
-    state.selected = list_->CurrentRow() == row_;
+    state.selected = current;
+    // The keyboard moves through the rows: a reader follows the focus only to a control that
+    // says it can take it.
+    state.focusable = true;
+    state.focused = current && list_->hasFocus();
     state.invisible = row_ < list_->TopRow() || row_ >= list_->TopRow() + list_->VisibleRows();
     return state;
   }
@@ -49,35 +67,49 @@ class TListBoxAccessible : public QAccessibleWidget {
  public:
   explicit TListBoxAccessible(TListBox* list) : QAccessibleWidget(list, QAccessible::List) {}
   ~TListBoxAccessible() override {
-    for (QAccessible::Id id : rows_) {
-      if (id) QAccessible::deleteAccessibleInterface(id);
-    }
+    for (const auto& [row, id] : rows_) QAccessible::deleteAccessibleInterface(id);
   }
 
   int childCount() const override { return List()->Count(); }
 
-  // Rows are made as a reader asks for them, and kept for the list's life.
+  // Rows are made as a reader asks for them, and kept for the list's life: only those asked
+  // for cost anything, whatever the list's length.
   QAccessibleInterface* child(int index) const override {
     if (index < 0 || index >= List()->Count()) return nullptr;
-    if (rows_.size() <= static_cast<std::size_t>(index)) rows_.resize(index + 1, 0);
-    QAccessible::Id& id = rows_[index];
-    if (!id) id = QAccessible::registerAccessibleInterface(new TListBoxRow(List(), index));
-    return QAccessible::accessibleInterface(id);
+    auto [place, made] = rows_.try_emplace(index, 0);
+    if (made) {
+      place->second = QAccessible::registerAccessibleInterface(new TListBoxRow(List(), index));
+    }
+    return QAccessible::accessibleInterface(place->second);
   }
 
   int indexOfChild(const QAccessibleInterface* child) const override {
-    for (std::size_t i = 0; i < rows_.size(); ++i) {
-      if (rows_[i] && QAccessible::accessibleInterface(rows_[i]) == child) {
-        return static_cast<int>(i);
-      }
-    }
-    return -1;
+    const auto* row = dynamic_cast<const TListBoxRow*>(child);
+    if (!row || !row->isValid() || child->parent() != this) return -1;
+    return row->Row();
   }
 
  private:
   TListBox* List() const { return static_cast<TListBox*>(widget()); }
 
-  mutable std::vector<QAccessible::Id> rows_;
+  mutable std::unordered_map<int, QAccessible::Id> rows_;
+};
+
+class TCurrentItemReader : public QObject {
+ public:
+  using QObject::QObject;
+
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::FocusIn || !QAccessible::isActive()) return false;
+    // After the focus event that Qt sends for the view itself, once this one is handled.
+    auto* view = static_cast<QAbstractItemView*>(watched);
+    QTimer::singleShot(0, view, [view] {
+      if (view->hasFocus() && view->currentIndex().isValid()) {
+        FocusItem(view, view->currentIndex().row());
+      }
+    });
+    return false;
+  }
 };
 
 }  // namespace
@@ -90,4 +122,22 @@ QAccessibleInterface* FormAccessible(const QString&, QObject* object) {
 QAccessibleInterface* ListBoxAccessible(const QString&, QObject* object) {
   auto* list = dynamic_cast<TListBox*>(object);
   return list ? new TListBoxAccessible(list) : nullptr;
+}
+
+QString PositionText(int index, int count) {
+  // Qt has no words of its own for it. English, as readers say it, unless the locale is
+  // Bulgarian: Qt's own texts follow the locale too.
+  const bool bulgarian = QLocale::system().language() == QLocale::Bulgarian;
+  return QString(bulgarian ? "%1 от %2" : "%1 of %2").arg(index + 1).arg(count);
+}
+
+void FocusItem(QWidget* widget, int child) {
+  if (!QAccessible::isActive()) return;
+  QAccessibleEvent focus(widget, QAccessible::Focus);
+  focus.setChild(child);
+  QAccessible::updateAccessibility(&focus);
+}
+
+void ReadCurrentItemOnFocus(QAbstractItemView* view) {
+  view->installEventFilter(new TCurrentItemReader(view));
 }

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QGridLayout>
@@ -18,7 +19,7 @@
 namespace {
 
 struct TButtonSpec {
-  QString caption;
+  const char* caption;  // as Qt writes it for its own buttons; also the button's object name
   TModalResult result;
 };
 
@@ -47,7 +48,9 @@ class TMessageDialog : public QDialog {
     auto* box = new QDialogButtonBox(this);
     box->setCenterButtons(true);
     for (const auto& spec : buttons) {
-      auto* button = box->addButton(spec.caption, QDialogButtonBox::ActionRole);
+      // Qt's own caption for the standard button, in the user's language where Qt has one.
+      auto* button = box->addButton(QCoreApplication::translate("QPlatformTheme", spec.caption),
+                                    QDialogButtonBox::ActionRole);
       button->setObjectName(spec.caption);
       button->setAutoDefault(true);
       if (&spec == &buttons.front()) button->setDefault(true);

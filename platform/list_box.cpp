@@ -4,6 +4,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QTimer>
 #include <algorithm>
 
 #include "platform/accessible.h"
@@ -70,12 +71,14 @@ void TListBox::paintEvent(QPaintEvent*) {
 
 void TListBox::SetCurrentRow(int row) {
   if (count_ == 0) return;
+  const int previous = current_;
   current_ = std::clamp(row, 0, count_ - 1);
   if (current_ < TopRow()) verticalScrollBar()->setValue(current_);
   if (current_ >= TopRow() + VisibleRows()) {
     verticalScrollBar()->setValue(current_ - VisibleRows() + 1);
   }
   viewport()->update();
+  if (current_ != previous && hasFocus()) FocusItem(this, current_);
 }
 
 void TListBox::mousePressEvent(QMouseEvent* event) {
@@ -100,6 +103,15 @@ void TListBox::keyPressEvent(QKeyEvent* event) {
     default:
       QAbstractScrollArea::keyPressEvent(event);
   }
+}
+
+void TListBox::focusInEvent(QFocusEvent* event) {
+  QAbstractScrollArea::focusInEvent(event);
+  // Told after Qt's word that the list itself has the focus, once this event is handled.
+  if (current_ < 0 || !QAccessible::isActive()) return;
+  QTimer::singleShot(0, this, [this] {
+    if (hasFocus()) FocusItem(this, current_);
+  });
 }
 
 void TListBox::resizeEvent(QResizeEvent* event) {

@@ -7,7 +7,8 @@
 // A list box over the program's own data: it keeps only the number of rows and asks for a row's
 // text when it draws that row, so adding a row costs the same whatever the list's length. Rows
 // have a fixed height; a row wider than the list is cut at its right edge; the list never
-// scrolls sideways and never follows a new row.
+// scrolls sideways and never follows a new row. Screen readers read the current row, with its
+// place in the list, whenever it moves and whenever the list gets the focus.
 class TListBox : public QAbstractScrollArea {
  public:
   using TRowText = std::function<QString(int row)>;
@@ -29,6 +30,7 @@ class TListBox : public QAbstractScrollArea {
   void paintEvent(QPaintEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
+  void focusInEvent(QFocusEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
 
  private:

@@ -5,6 +5,8 @@
 #include <QResizeEvent>
 
 #include "core/navigation.h"
+#include "platform/accessible.h"
+#include "platform/announce.h"
 #include "platform/app_title.h"
 #include "platform/controls.h"
 #include "platform/fonts.h"
@@ -34,6 +36,25 @@ QString InfoText(int text) {
   QStringList lines;
   for (const auto& line : InfoTextLines(text)) lines << QString::fromStdString(line);
   return lines.join(u'\n');
+}
+
+QString ClubName(int row) {
+  return ToQString(ClubRow(row).Name);
+}
+
+// The club whose "Инфо" shows the text: Arsenal's and Liverpool's texts are crossed over.
+int RowShowing(int text) {
+  int row = 1;
+  while (ClubRow(row).InfoText != text) ++row;
+  return row;
+}
+
+// What a reader says when a view is shown: the club, and the view's first paragraph, as an
+// eye takes it in at a glance. The rest is read in the view, the next stop of Tab.
+QString InfoNews(const QPlainTextEdit* view) {
+  const QString firstParagraph =
+      view->toPlainText().section(QStringLiteral("\n\n"), 0, 0).simplified();
+  return view->accessibleName() + ": " + firstParagraph;
 }
 
 }  // namespace
@@ -135,6 +156,7 @@ void TForm1::CreateClubList() {
   ListBox2->setGeometry(48, 16, 193, 177);
   ListBox2->setFont(PixelFont("MS Sans Serif", 19, true));
   ListBox2->setUniformItemSizes(true);
+  ReadCurrentItemOnFocus(ListBox2);
   DeferContextMenu(ListBox2);
   DeferContextMenu(ListBox2->viewport());
   for (const auto& club : ClubRows) {
@@ -147,6 +169,8 @@ void TForm1::CreateRowButtons() {
   for (int row = 1; row <= kClubCount; ++row) {
     const std::string info = "Button" + std::to_string(row);
     InfoButtons[row - 1] = NewButton(Panel1, info.c_str(), "Инфо", {8, RowTop(row), 33, 17});
+    // Seven buttons share a caption; a reader hears which club each is for.
+    InfoButtons[row - 1]->setAccessibleName("Инфо, " + ClubName(row));
     connect(InfoButtons[row - 1], &QPushButton::clicked, this,
             [this, row] { InfoButtonClick(row); });
   }
@@ -154,6 +178,7 @@ void TForm1::CreateRowButtons() {
     const std::string next = "Button" + std::to_string(row + 9);
     NextMatchButtons[row - 1] =
         NewButton(Panel1, next.c_str(), "следващ мач", {240, RowTop(row), 73, 17});
+    NextMatchButtons[row - 1]->setAccessibleName("следващ мач, " + ClubName(row));
     connect(NextMatchButtons[row - 1], &QPushButton::clicked, this,
             [this, row] { NextMatchClick(row); });
   }
@@ -167,8 +192,8 @@ QPlainTextEdit* TForm1::InfoView(int text) {
   const std::string name = "Memo" + std::to_string(text);
   memo = NewMemo(ClientArea, name.c_str(), {336, 16, 401, 417});
   memo->setPlainText(InfoText(text));
-  // Named after the club it tells about, for screen readers.
-  memo->setAccessibleName(ToQString(ClubRow(text).Name));
+  // Named after the club whose "Инфо" shows it, as the user reached it.
+  memo->setAccessibleName(ClubName(RowShowing(text)));
   // In the keyboard order the views stand in their own order, after the club list's buttons.
   QWidget* before = NextMatchButtons.back();
   for (int earlier = 1; earlier < text; ++earlier) {
@@ -234,7 +259,9 @@ bool TForm1::LeftAsFitted(QMargins newFrame) const {
 }
 
 void TForm1::InfoButtonClick(int row) {
-  Act([row] { ShowInfo(AppState(), row); });
+  if (Act([row] { ShowInfo(AppState(), row); })) {
+    Announce(InfoButtons[row - 1], [this] { return InfoNews(InfoView(AppState().InfoShown)); });
+  }
 }
 void TForm1::NextMatchClick(int row) {
   Act([row] { OpenClubPage(AppState(), row); });

@@ -5,6 +5,7 @@
 
 #include "core/navigation.h"
 #include "core/registration.h"
+#include "platform/announce.h"
 #include "platform/controls.h"
 #include "platform/text.h"
 #include "windows/desk.h"
@@ -73,7 +74,9 @@ std::vector<std::string> TForm10::SummaryDisplayLines() {
 }
 
 void TForm10::Button1Click() {
-  Act([] { SubmitRegistration(AppState(), Platform()); });
+  if (Act([] { SubmitRegistration(AppState(), Platform()); })) {
+    Announce(Button1, [] { return QString("Данните са въведени"); });
+  }
 }
 void TForm10::Button2Click() {
   Act([] { ClearRegistration(AppState()); });

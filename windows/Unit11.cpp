@@ -4,6 +4,7 @@
 
 #include "core/navigation.h"
 #include "core/purchase.h"
+#include "platform/announce.h"
 #include "platform/controls.h"
 #include "platform/text.h"
 #include "windows/desk.h"
@@ -48,7 +49,9 @@ void TForm11::SyncControls() {
 }
 
 void TForm11::Button1Click() {
-  Act([] { RevealTotal(AppState()); });
+  if (Act([] { RevealTotal(AppState()); })) {
+    Announce(Button1, [this] { return Edit1->accessibleName() + " " + Edit1->text(); });
+  }
 }
 
 void TForm11::closeEvent(QCloseEvent* event) {

@@ -17,12 +17,17 @@
 namespace {
 
 std::unique_ptr<TAppState> state;
+int boxesShown = 0;  // messages and questions put to the user during the run, errors apart
 
 class TQtPlatform : public IPlatform {
  public:
-  void ShowMessage(const std::string& text) override { ::ShowMessage(ToQString(text)); }
+  void ShowMessage(const std::string& text) override {
+    ++boxesShown;
+    ::ShowMessage(ToQString(text));
+  }
 
   TAnswer AskYesNo(const std::string& text) override {
+    ++boxesShown;
     switch (::AskYesNo(ToQString(text))) {
       case mrYes:
         return TAnswer::Yes;
@@ -84,11 +89,17 @@ IPlatform& Platform() {
   return platform;
 }
 
-void Act(const std::function<void()>& action) {
+bool Act(const std::function<void()>& action) {
   // The window the user acted in; a box the action shows gives it the keyboard back as it closes.
   const QPointer<QWidget> actedIn = QApplication::activeWindow();
-  RunHandler(action);
+  const int boxesBefore = boxesShown;
+  bool ranThrough = false;
+  RunHandler([&] {
+    action();
+    ranThrough = true;
+  });
   if (!FollowState()) KeepKeyboard(actedIn);
+  return ranThrough && boxesShown == boxesBefore;
 }
 
 void SyncWindows() {

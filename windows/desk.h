@@ -25,8 +25,9 @@ void DestroyAppState();
 IPlatform& Platform();
 
 // Runs one user action, reports its error if it raises one, then makes the windows follow the
-// state.
-void Act(const std::function<void()>& action);
+// state. Returns whether the action ran through without a word to the user: no error, message
+// or question.
+bool Act(const std::function<void()>& action);
 
 // Makes every window show what the state says.
 void SyncWindows();

@@ -4,6 +4,7 @@
 
 #include "core/navigation.h"
 #include "core/purchase.h"
+#include "platform/announce.h"
 #include "platform/controls.h"
 #include "platform/text.h"
 #include "windows/desk.h"
@@ -16,6 +17,8 @@ TMatchPageForm::TMatchPageForm(const TMatchPageLayout& layout)
 void TMatchPageForm::CreateControls() {
   const TMatchPageInfo& info = MatchPageInfo(Page());
   const TMatchPageLayout& layout = layout_;
+  // Heard with the window's caption when the page opens: what a glance at the page tells.
+  setAccessibleDescription(ToQString(info.MatchCaption) + ", " + ToQString(info.PriceCaption));
   // Creation order is the keyboard order.
   GroupBox1 = NewGroupBox(this, "GroupBox1", "Следващ мач", {408, 24, 209, 89});
   Label3 = NewLabel(GroupBox1, "Label3", ToQString(info.MatchCaption), layout.MatchCaptionAt);
@@ -45,7 +48,13 @@ void TMatchPageForm::SyncControls() {
 }
 
 void TMatchPageForm::Button1Click() {
-  Act([this] { BuyTicket(AppState(), Page()); });
+  if (!Act([this] { BuyTicket(AppState(), Page()); })) return;
+  // The count beside the button, and the line the bill gained.
+  Announce(Button1, [this] {
+    const TBasket& bill = AppState().BasketLines;
+    return Edit1->accessibleName() + " " + Edit1->text() + ". " +
+           ToQString(bill.Line(bill.Size() - 1));
+  });
 }
 void TMatchPageForm::Button7Click() {
   Act([] { GoHome(AppState()); });

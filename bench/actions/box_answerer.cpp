@@ -11,7 +11,7 @@ constexpr auto kPaintLimit = std::chrono::seconds(1);
 
 void ClickNo(QDialog* box) {
   for (auto* button : box->findChildren<QPushButton*>()) {
-    if (button->text() == "&No") return QTest::mouseClick(button, Qt::LeftButton);
+    if (button->objectName() == "&No") return QTest::mouseClick(button, Qt::LeftButton);
   }
   box->done(0);
 }

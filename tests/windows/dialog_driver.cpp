@@ -21,8 +21,10 @@ void DialogDriver::Poll() {
   auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
   if (!dialog || !dialog->isVisible()) return;
   auto* text = dialog->findChild<QLabel*>("Text");
+  QStringList buttons;
+  for (auto* button : dialog->findChildren<QPushButton*>()) buttons << button->text();
   seen.push_back({dialog->windowTitle(), text ? text->text() : QString(),
-                  dialog->findChild<QLabel*>("Icon") != nullptr});
+                  dialog->findChild<QLabel*>("Icon") != nullptr, buttons});
   if (script_.empty()) {
     ++unexpected;
     dialog->done(0);
@@ -34,9 +36,10 @@ void DialogDriver::Poll() {
 }
 
 void DialogDriver::Answer(QDialog* dialog, Reply reply) {
-  auto click = [dialog](const QString& caption) {
-    for (auto* button : dialog->findChildren<QPushButton*>()) {
-      if (button->text() == caption) return QTest::mouseClick(button, Qt::LeftButton);
+  // By the button's object name, which stays the same whatever language its caption is in.
+  auto click = [dialog](const QString& name) {
+    if (auto* button = dialog->findChild<QPushButton*>(name)) {
+      return QTest::mouseClick(button, Qt::LeftButton);
     }
     dialog->done(0);  // no such button: close it, the test sees the wrong result
   };

@@ -18,6 +18,7 @@ class DialogDriver : public QObject {
     QString title;
     QString text;
     bool errorIcon;
+    QStringList buttons;  // their captions, in order
   };
 
   DialogDriver();
