@@ -32,11 +32,13 @@ ORCA = os.path.join(HERE, "orca_alone.py")
 from desktop_session import Desktop
 from xsession import Failure, run_checks, wait_until
 
-BUDGET = 280  # seconds for the whole test, below CTest's timeout so the cleanup still runs
+BUDGET = 400  # seconds for the whole test, below CTest's timeout so the cleanup still runs
 ORCA_WAIT = 40.0  # seconds for Orca to start and speak, on a busy two-core machine
 SPEECH_WAIT = 6.0  # seconds a step's phrases may take to be spoken
 QUIET = 1.2  # seconds without a phrase after which Orca has said what a step made it say
 QUIET_WAIT = 8.0  # seconds a step may go on speaking at most
+KEY_WAIT = 1.5  # seconds a key of several in a step may take to make Orca say something
+KEY_QUIET = 0.3  # seconds without a phrase after which Orca has said what that key made it say
 
 # Orca speaks English, as a fresh installation does; the program speaks the user's Bulgarian.
 ORCA_LOCALE = "C.UTF-8"
@@ -74,6 +76,8 @@ CLUBS = ["Дунав", "ЦСКА", "Левски", "Arsenal", "Liverpool", "Manc
 BARE_ROW_BUTTON = rf"^(?:Инфо|следващ мач)\.? {BUTTON}"
 BILL_LINE = re.escape("10 лв билета билет за:ЦСЛА - Локо СФ")
 NOT_ALL_FILLED = "Не са попълнени всички данни"
+# The message's button, as the program writes it or as Qt's Bulgarian has it.
+OK_BUTTON = rf"^(?:OK|Добре)\.? {BUTTON}"
 EXIT_QUESTION = "Сигурни ли сте, че искате да излезете"
 
 
@@ -114,7 +118,13 @@ STEPS = [
          [button("Въведи данни")]),
     Step("Въведи данни: the summary being made is spoken", ["space"],
          [r"(?i)данни на потребителя|Име: a"]),
-    Step("Към Начало: the main window", ["Tab", "Tab", "space"], [frame("Form1")]),
+    Step("Към Начало: the main window, where it was", ["Tab", "Tab", "space"],
+         [frame("Form1"), r"^следващ мач, ЦСКА"]),
+    Step("F10, along the menu bar to Изход: the question in the user's language",
+         ["F10", "Left", "Return"], [EXIT_QUESTION, button("Да")], [r"\bYes\b"]),
+    Step("Tab to the question's other answer", ["Tab"], [button("Не")], [r"\bNo\b"]),
+    Step("Escape answers No: the main window has the keyboard again, where it was",
+         ["Escape"], [frame("Form1"), r"^следващ мач, ЦСКА"]),
     Step("F10 along the menu bar to Разходи: the bill",
          ["F10", "Right", "Right", "Right", "Return"], [frame("Form11")]),
     Step("Tab to the bill's list", ["Tab"], [r"^Купени билети"]),
@@ -128,16 +138,12 @@ STEPS = [
          [frame("Form10"), r"^Име"]),
     Step("Shift+Tab back to Въведи данни", ["shift+Tab"] * 3, [button("Въведи данни")]),
     Step("Въведи данни with the fields empty: the message", ["space"],
-         [NOT_ALL_FILLED, button("OK")]),
+         [NOT_ALL_FILLED, OK_BUTTON]),
     Step("Enter answers it: the page has the keyboard again, where it was",
          ["Return"], [frame("Form10"), button("Въведи данни")],
          [frame("Form1"), r"^следващ мач"]),
     Step("the next Space acts on the page: the message again", ["space"], [NOT_ALL_FILLED]),
-    Step("Enter answers it", ["Return"], [button("Въведи данни")], [frame("Form1")]),
-    Step("F10, along the menu bar to Изход: the question in the user's language",
-         ["F10", "Left", "Return"], [EXIT_QUESTION, button("Да")], [r"\bYes\b"]),
-    Step("Tab to the question's other answer", ["Tab"], [button("Не")], [r"\bNo\b"]),
-    Step("Escape answers No: the page has the keyboard again", ["Escape"], [frame("Form10")],
+    Step("Enter answers it: the page again", ["Return"], [button("Въведи данни")],
          [frame("Form1")]),
 ]
 
@@ -145,10 +151,9 @@ STEPS = [
 # ---------------------------------------------------------------------------------------------
 # What Orca says
 
-# One phrase in Orca's debug output: its text in quotes, then on the same line, as releases
-# write it, the voice and its settings.
-PHRASE = re.compile(r"SPEECH OUTPUT: '(.*?)'(?: voice=\S+)?[ \t]*(?:\{[^\n]*\})?[ \t]*\r?\n",
-                    re.S)
+# One phrase in Orca's debug output: its text in quotes (over several lines where it has line
+# breaks), then, to the end of the line, the voice as each release writes it.
+PHRASE = re.compile(r"SPEECH OUTPUT: '(.*?)'(?:[ \t{][^\n]*)?\r?\n", re.S)
 
 
 class Speech:
@@ -182,13 +187,15 @@ class Speech:
     def since(self, start):
         return [text for _, text in self.phrases[start:]]
 
-    def await_quiet(self):
-        """Waits until Orca has spoken nothing for QUIET seconds (at most QUIET_WAIT)."""
+    def await_quiet(self, quiet=None):
+        """Waits until Orca has spoken nothing for quiet seconds (QUIET unless given), at most
+        QUIET_WAIT."""
+        quiet = QUIET if quiet is None else quiet
         deadline = time.monotonic() + QUIET_WAIT
         while time.monotonic() < deadline:
             self.read()
             last = self.phrases[-1][0] if self.phrases else 0.0
-            if time.monotonic() - last >= QUIET:
+            if time.monotonic() - last >= quiet:
                 return
             time.sleep(0.05)
 
@@ -255,10 +262,36 @@ def tail(path, size=3000):
 # The walk
 
 
+def echoes(chord, text):
+    """Whether text is Orca echoing a key of chord ("tab", "left shift"), as it does by default."""
+    words = text.lower().split()
+    keys = chord.lower().split("+")
+    return words == keys[-1:] or (len(words) == 2 and words[0] in ("left", "right") and
+                                  words[1] in keys)
+
+
+def press(desktop, speech, chord, then_more):
+    """Presses chord. Where keys follow, waits for what it made Orca say first: Orca drops what
+    it had to say of a control once the focus has moved on, so a row of fast Tabs would be heard
+    as its last control alone."""
+    start = speech.read()
+    desktop.run(sys.executable, EMULATE_INPUT, "key", chord, check=True)
+    if not then_more:
+        return
+    try:
+        wait_until(f"Orca to speak after {chord}",
+                   lambda: speech.read() and any(not echoes(chord, text)
+                                                 for text in speech.since(start)),
+                   KEY_WAIT, interval=0.05)
+    except Failure:
+        return  # the key moved nothing Orca speaks of, such as a letter typed
+    speech.await_quiet(KEY_QUIET)
+
+
 def take_step(checks, desktop, speech, step, first_wait):
-    start = len(speech.phrases)
-    for key in step.keys:
-        desktop.run(sys.executable, EMULATE_INPUT, "key", key, check=True)
+    start = speech.read()
+    for index, key in enumerate(step.keys):
+        press(desktop, speech, key, index + 1 < len(step.keys))
     try:
         wait_until(f"Orca to speak {step.expect}",
                    lambda: speech.read() and not missing(step.expect, speech.since(start)),
