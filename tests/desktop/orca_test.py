@@ -7,7 +7,8 @@ sound. Orca's debug output names every phrase it hands to speech ("SPEECH OUTPUT
 writes that output through a buffer that a file only gets in blocks of kilobytes, but a terminal
 line by line, so it goes to a terminal (a pty that util-linux's script keeps, copying it into a
 file as it comes), and the test reads the phrases as they are spoken. Keys reach the X server
-through XTEST, as a keyboard's do (tests/support/emulate_input.py).
+through XTEST, as a keyboard's do (tests/support/emulate_input.py). Orca is started through
+orca_alone.py, so that another Orca on the machine neither stops it nor is stopped by it.
 
 STEPS is the walk: what the user presses and the phrases Orca must speak then. Each step waits
 until its phrases are spoken, then until Orca has said everything the keys made it say, so no
@@ -83,9 +84,9 @@ EXIT_QUESTION = "Сигурни ли сте, че искате да излезе
 
 class Step(typing.NamedTuple):
     what: str
-    keys: list
-    expect: list = []  # patterns that each of some phrase spoken after the keys must match
-    forbid: list = []  # patterns that no phrase spoken after the keys may match
+    keys: list  # chords, pressed one after the other
+    expect: list = []  # patterns each matched by some phrase spoken after the keys
+    forbid: list = []  # patterns no phrase spoken after the keys may match
 
 
 STEPS = [
@@ -126,7 +127,8 @@ STEPS = [
     Step("Escape answers No: the main window has the keyboard again, where it was",
          ["Escape"], [frame("Form1"), r"^следващ мач, ЦСКА"]),
     Step("F10 along the menu bar to Разходи: the bill",
-         ["F10", "Right", "Right", "Right", "Return"], [frame("Form11")]),
+         ["F10", "Right", "Right", "Right", "Return"],
+         [frame("Form11"), r"^Данни на потребителя"]),
     Step("Tab to the bill's list", ["Tab"], [r"^Купени билети"]),
     Step("Down through the bill: each line is spoken with its place",
          ["Down", "Down"], [BILL_LINE, position(2, 2)]),
@@ -231,6 +233,7 @@ def start_orca(desktop):
     script copies into orca.tty. Returns the speech read from there, once Orca has spoken."""
     tty = os.path.join(desktop.workdir, "orca.tty")
     command = shlex.join([sys.executable, ORCA, "--debug-file=/dev/tty"])
+    # Settings Orca or GTK keep in GSettings stay in memory: the private session has no dconf.
     env = dict(desktop.env, LANG=ORCA_LOCALE, LC_ALL=ORCA_LOCALE, SHELL="/bin/sh",
                GSETTINGS_BACKEND="memory")
     env.pop("LANGUAGE", None)
