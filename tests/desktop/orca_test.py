@@ -63,7 +63,7 @@ def frame(name):
 
 def number(value):
     """A number spoken on its own, not as part of a longer one."""
-    return rf"(?<![\d.,]){value}(?![\d.,])"
+    return rf"(?<![\d.,]){value}(?![\d]|[.,]\d)"
 
 
 def position(index, count):
@@ -80,6 +80,8 @@ NOT_ALL_FILLED = "Не са попълнени всички данни"
 # The message's button, as the program writes it or as Qt's Bulgarian has it.
 OK_BUTTON = rf"^(?:OK|Добре)\.? {BUTTON}"
 EXIT_QUESTION = "Сигурни ли сте, че искате да излезете"
+# Told after Въведи данни: that the data is in, or the summary itself.
+SUMMARY_MADE = r"Данните са въведени|(?i:данни на потребителя)|Име: a"
 
 
 class Step(typing.NamedTuple):
@@ -117,8 +119,7 @@ STEPS = [
          [frame("Form10"), r"^Име"]),
     Step("every field filled in, then Tab to Въведи данни", ["a", "Tab"] * 8 + ["Tab"],
          [button("Въведи данни")]),
-    Step("Въведи данни: the summary being made is spoken", ["space"],
-         [r"(?i)данни на потребителя|Име: a"]),
+    Step("Въведи данни: the summary being made is spoken", ["space"], [SUMMARY_MADE]),
     Step("Към Начало: the main window, where it was", ["Tab", "Tab", "space"],
          [frame("Form1"), r"^следващ мач, ЦСКА"]),
     Step("F10, along the menu bar to Изход: the question in the user's language",
@@ -136,9 +137,10 @@ STEPS = [
     Step("Tab to Обща сметка", ["Tab"], [button("Обща сметка")]),
     Step("Обща сметка: the total is spoken", ["space"], [number(20)]),
     Step("F10 on the bill: the main window's menu bar opens", ["F10"], [r"^начало"]),
+    # The page has the focus where the user left it: on Към Начало.
     Step("Right, Enter: Регистрация from the bill", ["Right", "Return"],
-         [frame("Form10"), r"^Име"]),
-    Step("Shift+Tab back to Въведи данни", ["shift+Tab"] * 3, [button("Въведи данни")]),
+         [frame("Form10"), button("Към Начало")]),
+    Step("Shift+Tab back to Въведи данни", ["shift+Tab"] * 2, [button("Въведи данни")]),
     Step("Въведи данни with the fields empty: the message", ["space"],
          [NOT_ALL_FILLED, OK_BUTTON]),
     Step("Enter answers it: the page has the keyboard again, where it was",
