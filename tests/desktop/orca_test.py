@@ -57,8 +57,9 @@ def button(name):
 
 
 def frame(name):
-    """A window of the program coming to the front."""
-    return rf"^{re.escape(name)}\.? {FRAME}"
+    """A window of the program coming to the front. Orca 48 names a window it has spoken of
+    before without its role when the window comes back."""
+    return rf"^{re.escape(name)}(?!\w)(?:\.? {FRAME})?"
 
 
 def number(value):
