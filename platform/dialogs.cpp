@@ -14,6 +14,7 @@
 #include <QStyle>
 
 #include "platform/app_title.h"
+#include "platform/menu_bar_key.h"
 #include "platform/window_manager.h"
 
 namespace {
@@ -88,6 +89,7 @@ class TMessageDialog : public QDialog {
 TModalResult RunBox(const QString& text, bool errorIcon, const std::vector<TButtonSpec>& buttons,
                     TModalResult escapeResult) {
   const QPointer<QWidget> owner = QApplication::activeWindow();
+  LeaveMenuBarKeyboard(owner);
   const TModalResult result = TMessageDialog(text, errorIcon, buttons, escapeResult).Run();
   if (owner && owner->isVisible()) GiveKeyboardBack(owner);
   return result;

@@ -71,6 +71,15 @@ void AddMenuBarKey(QWidget* window) {
   });
 }
 
+void LeaveMenuBarKeyboard(QWidget* window) {
+  if (!window) return;
+  QWidget* focus = window->focusWidget();
+  auto* bar = qobject_cast<QMenuBar*>(focus);
+  if (!bar || !bar->hasFocus()) return;
+  QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+  QCoreApplication::sendEvent(bar, &escape);
+}
+
 // In the keyboard mode the bar has the focus, which hovering with the mouse never gives it.
 void TKeyboardPickStyle::drawControl(ControlElement element, const QStyleOption* option,
                                      QPainter* painter, const QWidget* widget) const {

@@ -11,6 +11,12 @@
 // Gives the window its F10. Calling it again changes nothing.
 void AddMenuBarKey(QWidget* window);
 
+// A box is about to take the keyboard from window. If its menu bar holds the keyboard (an item
+// without a menu picked with Enter), the bar leaves its keyboard mode first, as Escape makes it,
+// so the control that had the focus before F10 has it again once the box is gone. Left to Qt,
+// the bar lost its keyboard mode to the box and kept the window's focus, showing no control.
+void LeaveMenuBarKeyboard(QWidget* window);
+
 // Marks the menu picked from the keyboard as an open menu is marked. Fusion marks a menu bar
 // item only while its menu is open, so after F10 or Alt nothing would show where the user is.
 class TKeyboardPickStyle : public QProxyStyle {

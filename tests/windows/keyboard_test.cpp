@@ -76,6 +76,16 @@ const Row kRows[] = {
      },
      [] { return Form1->ListBox2; },
      {"Form1", "Form3"}},
+    {"QuestionFromTheMenuBarByKeys",
+     [](DialogDriver& boxes) {
+       Form1->NextMatchButtons[1]->setFocus();
+       QTest::keyClick(Form1->windowHandle(), Qt::Key_F10);
+       QTest::keyClick(Form1->windowHandle(), Qt::Key_Left);  // round to Изход
+       boxes.Expect(DialogDriver::Reply::Escape);
+       QTest::keyClick(Form1->windowHandle(), Qt::Key_Return);
+     },
+     [] { return Form1->NextMatchButtons[1]; },
+     {"Form1"}},
     {"PageGoneAfterAMessage",
      [](DialogDriver& boxes) {
        KeyboardTest::Open(Form1->Button9, Form10);
