@@ -27,8 +27,8 @@ struct TButtonSpec {
 class TMessageDialog : public QDialog {
  public:
   TMessageDialog(const QString& text, bool errorIcon, const std::vector<TButtonSpec>& buttons,
-                 TModalResult escapeResult)
-      : escapeResult_(escapeResult) {
+                 TModalResult escapeResult, QWidget* owner)
+      : escapeResult_(escapeResult), owner_(owner) {
     setObjectName("MessageDialog");
     setWindowTitle(ApplicationTitle());
     setModal(true);
@@ -70,6 +70,12 @@ class TMessageDialog : public QDialog {
   }
 
  protected:
+  // Every answer comes here. The keyboard goes back to the owner before the box's window goes,
+  // so no other window has it even for a moment.
+  void done(int result) override {
+    if (owner_ && isActiveWindow()) HandKeyboardOver(owner_);
+    QDialog::done(result);
+  }
   // Esc comes here.
   void reject() override { done(escapeResult_); }
   // The title bar's close button answers nothing.
@@ -80,17 +86,18 @@ class TMessageDialog : public QDialog {
 
  private:
   TModalResult escapeResult_;
+  QPointer<QWidget> owner_;  // the window the box came over
 };
 
 // Window managers differ in where the keyboard goes when a box leaves: some pass it to the main
-// window even from a box over a page. The window the box came over takes it back, its focus on
-// the control that had it, once the box's window is destroyed: xfwm4 passes the keyboard on only
-// then.
+// window even from a box over a page. The box hands it to the window it came over as it goes,
+// and that window asks for it again, its focus on the control that had it, once the box's window
+// is destroyed: xfwm4 passes the keyboard on only then.
 TModalResult RunBox(const QString& text, bool errorIcon, const std::vector<TButtonSpec>& buttons,
                     TModalResult escapeResult) {
   const QPointer<QWidget> owner = QApplication::activeWindow();
   LeaveMenuBarKeyboard(owner);
-  const TModalResult result = TMessageDialog(text, errorIcon, buttons, escapeResult).Run();
+  const TModalResult result = TMessageDialog(text, errorIcon, buttons, escapeResult, owner).Run();
   if (owner && owner->isVisible()) GiveKeyboardBack(owner);
   return result;
 }

@@ -446,3 +446,13 @@ void GiveKeyboardBack(QWidget* window) {
   }
   claim->Start(c, root, window);
 }
+
+void HandKeyboardOver(QWidget* window) {
+  xcb_connection_t* c = Connection();
+  if (!c || !window->isVisible()) return;
+  // "Now" rather than the time of the key that closes the box: the server drops a change of
+  // focus stamped earlier than the last one, and Qt's own may have come later.
+  xcb_set_input_focus(c, XCB_INPUT_FOCUS_PARENT, static_cast<xcb_window_t>(window->winId()),
+                      XCB_CURRENT_TIME);
+  xcb_flush(c);
+}

@@ -38,3 +38,10 @@ void SetIconName(QWidget* window, const QString& name);
 // presses a key or a button, the window manager's further moves of the keyboard to other windows
 // of the program are overruled. Without X11 Qt asks.
 void GiveKeyboardBack(QWidget* window);
+
+// Hands the keyboard from the program's active window, about to go, straight to the window,
+// which is shown, as ICCCM lets a program that has the keyboard. Window managers fall back to a
+// window of their own choice when the window with the keyboard goes (openbox and xfwm4 to the
+// main window, never to a window kept off the taskbar), and a screen reader speaks that window
+// before GiveKeyboardBack can undo it. Without X11 it does nothing.
+void HandKeyboardOver(QWidget* window);

@@ -609,16 +609,27 @@ def focus_run(checks, desktop, binary):
     form10 = wait_forms(desktop, app, ["Form1", "Form10"], "after \"Към регистрация\"")["Form10"]
     wait_until("Form10 to take the keyboard", lambda: desktop.active_window() == form10)
 
-    def answer_with_enter(what, keyboard, name):
-        """Enter on the box that what raised; true if the keyboard then went to keyboard."""
+    def answer_with_enter(what, keyboard, name, on_the_way=()):
+        """Enter on the box that what raised; true if the keyboard then went to keyboard, and on
+        the way to no window but those of on_the_way: a screen reader speaks each."""
         dialog = wait_dialog(desktop, app)
-        desktop.key("Return")
-        wait_until(f"the box raised by {what} to go after Enter",
-                   lambda: app.alive() and dialog not in desktop.visible("^clubdesk$").values())
-        try:
-            wait_until(f"{name} to take the keyboard", lambda: desktop.active_window() == keyboard)
-        except Failure:
-            pass  # the check below says where it went
+
+        def answer():
+            desktop.key("Return")
+            wait_until(f"the box raised by {what} to go after Enter",
+                       lambda: app.alive() and dialog not in desktop.visible("^clubdesk$").values())
+            try:
+                wait_until(f"{name} to take the keyboard",
+                           lambda: desktop.active_window() == keyboard)
+            except Failure:
+                pass  # the check below says where it went
+            time.sleep(0.3)  # a window manager's late move would show here
+
+        passed = active_windows_while(desktop, answer)
+        strays = [w for w in passed if w not in (0, dialog, keyboard, *on_the_way)]
+        checks.expect(not strays, f"after the box raised by {what} is answered, no other window "
+                      "has the keyboard on the way to " + name,
+                      ", ".join(f"{w} ({window_name(desktop, w)})" for w in strays))
         active = desktop.active_window()
         return checks.expect(active == keyboard, f"after the box raised by {what} is answered with "
                              f"Enter, {name} has the keyboard",
@@ -644,12 +655,28 @@ def focus_run(checks, desktop, binary):
     # Tab, Tab to "Към Начало": without a summary it warns, then the page goes.
     for key in ("Tab", "Tab", "space"):
         desktop.key(key)
-    if not answer_with_enter("\"Към Начало\" without a summary", app.form1, "Form1"):
+    # The box hands the keyboard to the page it came over, which then goes.
+    if not answer_with_enter("\"Към Начало\" without a summary", app.form1, "Form1", [form10]):
         return
     wait_forms(desktop, app, ["Form1"], "after \"Към Начало\"")
     space_presses("the main window's \"Към регистрация\"",
                   lambda: wait_forms(desktop, app, ["Form1", "Form10"],
                                      "after Space on the main window"))
+
+
+def active_windows_while(desktop, act):
+    """Each window that _NET_ACTIVE_WINDOW names while act runs, in order: a change that lasts a
+    few milliseconds is missed by polling, so the root's property is watched."""
+    spy = subprocess.Popen(
+        ["stdbuf", "-oL", "xprop", "-root", "-spy", "_NET_ACTIVE_WINDOW"], env=desktop.env,
+        stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+    try:
+        spy.stdout.readline()  # the value before: the watch has begun
+        act()
+    finally:
+        spy.terminate()
+        out = spy.communicate(timeout=10)[0]
+    return [int(w, 16) for w in re.findall(r"window id # (0x[0-9a-fA-F]+)", out)]
 
 
 def window_name(desktop, window):
