@@ -1,9 +1,9 @@
 #include "platform/accessible.h"
 
-#include <QAbstractItemView>
 #include <QAccessibleWidget>
 #include <QLocale>
 #include <QTimer>
+#include <functional>
 #include <unordered_map>
 
 #include "platform/form.h"
@@ -97,19 +97,22 @@ class TListBoxAccessible : public QAccessibleWidget {
 
 class TCurrentItemReader : public QObject {
  public:
-  using QObject::QObject;
+  TCurrentItemReader(QWidget* widget, std::function<int()> currentRow)
+      : QObject(widget), currentRow_(std::move(currentRow)) {}
 
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (event->type() != QEvent::FocusIn || !QAccessible::isActive()) return false;
-    // After the focus event that Qt sends for the view itself, once this one is handled.
-    auto* view = static_cast<QAbstractItemView*>(watched);
-    QTimer::singleShot(0, view, [view] {
-      if (view->hasFocus() && view->currentIndex().isValid()) {
-        FocusItem(view, view->currentIndex().row());
-      }
+    // After the focus event that Qt sends for the widget itself, once this one is handled.
+    auto* widget = static_cast<QWidget*>(watched);
+    QTimer::singleShot(0, widget, [widget, currentRow = currentRow_] {
+      const int row = currentRow();
+      if (widget->hasFocus() && row >= 0) FocusItem(widget, row);
     });
     return false;
   }
+
+ private:
+  std::function<int()> currentRow_;
 };
 
 }  // namespace
@@ -138,6 +141,6 @@ void FocusItem(QWidget* widget, int child) {
   QAccessible::updateAccessibility(&focus);
 }
 
-void ReadCurrentItemOnFocus(QAbstractItemView* view) {
-  view->installEventFilter(new TCurrentItemReader(view));
+void ReadCurrentItemOnFocus(QWidget* widget, std::function<int()> currentRow) {
+  widget->installEventFilter(new TCurrentItemReader(widget, std::move(currentRow)));
 }

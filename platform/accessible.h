@@ -3,8 +3,8 @@
 #pragma once
 
 #include <QAccessibleInterface>
+#include <functional>
 
-class QAbstractItemView;
 class QWidget;
 
 QAccessibleInterface* FormAccessible(const QString& className, QObject* object);
@@ -16,7 +16,7 @@ QString PositionText(int index, int count);
 // Tells screen readers that the item at child index of the focused widget now has the focus.
 void FocusItem(QWidget* widget, int child);
 
-// When the view gets the focus, screen readers hear its current item as well as the view, so
-// that the next arrow key moves on from an item the user has heard. Qt tells only of the view
-// when it is focused with an item already current.
-void ReadCurrentItemOnFocus(QAbstractItemView* view);
+// When the list gets the focus, screen readers hear its current item (currentRow, -1 for none)
+// as well as the list, so that the next arrow key moves on from an item the user has heard. Qt
+// tells only of the list when it is focused with an item already current.
+void ReadCurrentItemOnFocus(QWidget* list, std::function<int()> currentRow);

@@ -4,7 +4,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
-#include <QTimer>
 #include <algorithm>
 
 #include "platform/accessible.h"
@@ -22,6 +21,7 @@ TListBox::TListBox(QWidget* parent, const char* name, QRect place, int rowHeight
   viewport()->setBackgroundRole(QPalette::Base);
   DeferContextMenu(this);
   DeferContextMenu(viewport());
+  ReadCurrentItemOnFocus(this, [this] { return current_; });
   UpdateScrollRange();
 }
 
@@ -103,15 +103,6 @@ void TListBox::keyPressEvent(QKeyEvent* event) {
     default:
       QAbstractScrollArea::keyPressEvent(event);
   }
-}
-
-void TListBox::focusInEvent(QFocusEvent* event) {
-  QAbstractScrollArea::focusInEvent(event);
-  // Told after Qt's word that the list itself has the focus, once this event is handled.
-  if (current_ < 0 || !QAccessible::isActive()) return;
-  QTimer::singleShot(0, this, [this] {
-    if (hasFocus()) FocusItem(this, current_);
-  });
 }
 
 void TListBox::resizeEvent(QResizeEvent* event) {

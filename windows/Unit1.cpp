@@ -156,7 +156,7 @@ void TForm1::CreateClubList() {
   ListBox2->setGeometry(48, 16, 193, 177);
   ListBox2->setFont(PixelFont("MS Sans Serif", 19, true));
   ListBox2->setUniformItemSizes(true);
-  ReadCurrentItemOnFocus(ListBox2);
+  ReadCurrentItemOnFocus(ListBox2, [this] { return ListBox2->currentIndex().row(); });
   DeferContextMenu(ListBox2);
   DeferContextMenu(ListBox2->viewport());
   for (const auto& club : ClubRows) {
