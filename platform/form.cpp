@@ -6,7 +6,7 @@
 #include "platform/window_manager.h"
 
 TForm::TForm(const QString& caption, QRect client, TFrame frame)
-    : QWidget(nullptr, Qt::Window), place_(client), frame_(frame) {
+    : QWidget(nullptr, Qt::Window), place_(client.translated(ScreenOrigin())), frame_(frame) {
   static const bool readable = (QAccessible::installFactory(FormAccessible), true);
   (void)readable;
   setObjectName(caption);
@@ -16,8 +16,8 @@ TForm::TForm(const QString& caption, QRect client, TFrame frame)
     // Only the main window keeps the program running; it ends the run even with pages shown.
     setAttribute(Qt::WA_QuitOnClose, false);
   }
-  move(client.topLeft());
-  resize(client.size());
+  move(place_.topLeft());
+  resize(place_.size());
 }
 
 void TForm::EnsureControls() {
@@ -29,8 +29,12 @@ void TForm::EnsureControls() {
 
 void TForm::setVisible(bool visible) {
   if (visible) EnsureControls();
-  // The main window is the program's one entry in the desktop's lists of windows.
-  if (visible && !isVisible() && frame_ == TFrame::Borderless) KeepOffTaskbar(this);
+  if (visible && !isVisible() && frame_ == TFrame::Borderless) {
+    // The main window is the program's one entry in the desktop's lists of windows, and the
+    // others appear where it is.
+    KeepOffTaskbar(this);
+    JoinMainWindowsWorkspace(this);
+  }
   QWidget::setVisible(visible);
   if (!visible) return;
   // Only now is there a native window, and it may be a new one.

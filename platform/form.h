@@ -11,7 +11,7 @@ class TForm : public QWidget {
   enum class TFrame { Sizeable, Borderless };
 
   // client: the client area's screen position and size (for a framed window, its size only;
-  // the frame goes at the screen position).
+  // the frame goes at the screen position), counted from the primary monitor's corner.
   TForm(const QString& caption, QRect client, TFrame frame);
 
   // Showing a hidden window brings it in front and makes it active; showing a shown window or

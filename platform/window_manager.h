@@ -1,16 +1,24 @@
 // What only the window manager of an X11 desktop knows: the frame it draws around a window, the
-// lists of windows it keeps for taskbars, pagers and window switchers, and which window has the
-// keyboard. Without X11 (Qt's offscreen platform, a Wayland session) or without a window manager
-// every call here does nothing and knows nothing, but GiveKeyboardBack leaves the asking to Qt.
+// lists of windows it keeps for taskbars, pagers and window switchers, which window has the
+// keyboard, and the workspace each window is on; and where on the screen the program's places
+// count from. Without X11 (Qt's offscreen platform, a Wayland session) or without a window
+// manager every call here does nothing and knows nothing, but GiveKeyboardBack leaves the asking
+// to Qt. The code lives in window_manager/, a file per concern.
 #pragma once
 
 #include <QMargins>
+#include <QPoint>
 #include <QString>
 #include <chrono>
 #include <functional>
 #include <optional>
+#include <vector>
 
 class QWidget;
+
+// Where the program's fixed screen places count from: the primary monitor's top left corner, as
+// Qt reports the screens when it is first asked. On a desktop with one monitor, 0,0.
+QPoint ScreenOrigin();
 
 // Asks the window manager, before the window is first shown, which frame it will draw around
 // it. A window manager that cannot say in advance frames a stand-in window that never appears.
@@ -45,3 +53,11 @@ void GiveKeyboardBack(QWidget* window);
 // main window, never to a window kept off the taskbar), and a screen reader speaks that window
 // before GiveKeyboardBack can undo it. Without X11 it does nothing.
 void HandKeyboardOver(QWidget* window);
+
+// The program's other windows go with the main window to each workspace the window manager puts
+// it on (or to every workspace): `others` names them, shown or hidden. Each is placed there
+// again before it is shown (see JoinMainWindowsWorkspace).
+void FollowMainWindowsWorkspace(QWidget* main, std::function<std::vector<QWidget*>()> others);
+
+// Puts a hidden window on the main window's workspace, to appear there when it is shown.
+void JoinMainWindowsWorkspace(QWidget* window);

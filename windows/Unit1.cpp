@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QLabel>
 #include <QResizeEvent>
+#include <QWindowStateChangeEvent>
 
 #include "core/navigation.h"
 #include "platform/accessible.h"
@@ -17,14 +18,21 @@
 
 namespace {
 
-// The window's frame goes here, this big, where the window manager allows.
+// The window's frame goes here, this big, where the window manager allows, counted from the
+// primary monitor's corner.
 constexpr QRect kOuter(190, 133, 783, 577);
+// The controls lie this far below the menu bar (the panel and the info views).
+constexpr int kControlsTop = 16;
+
+QRect Outer() {
+  return kOuter.translated(ScreenOrigin());
+}
 // How long the first show waits for the window manager to tell the frame: most answer within
 // milliseconds, and one that never does only delays the start by this much.
 constexpr std::chrono::milliseconds kFrameWait(1000);
 
 QRect ClientPlace(QMargins frame) {
-  return kOuter.marginsRemoved(frame);
+  return Outer().marginsRemoved(frame);
 }
 
 constexpr int kRowStep = 24;
@@ -228,6 +236,14 @@ void TForm1::resizeEvent(QResizeEvent* event) {
   PlaceClientArea();
 }
 
+void TForm1::changeEvent(QEvent* event) {
+  TForm::changeEvent(event);
+  if (event->type() == QEvent::WindowStateChange) {
+    const auto* change = static_cast<QWindowStateChangeEvent*>(event);
+    FollowMainWindowsState(change->oldState() & Qt::WindowMinimized);
+  }
+}
+
 // The frame is fitted before the window first appears, so it never changes size on screen.
 void TForm1::setVisible(bool visible) {
   if (visible && !isVisible() && !fittedFrame_) {
@@ -246,7 +262,8 @@ void TForm1::FitFrame(QMargins frame) {
   fittedFrame_ = frame;
   // The client area's own place: Qt's idea of the frame may be older than the window manager's.
   setGeometry(ClientPlace(frame));
-  PlacePagesBelow(kOuter.top() + frame.top() + MenuBarHeight());
+  const int menuBarBottom = Outer().top() + frame.top() + MenuBarHeight();
+  PlacePagesBetween(menuBarBottom, menuBarBottom + kControlsTop);
 }
 
 // Where the program put the window, seen before or after the window manager has put its new
@@ -254,7 +271,7 @@ void TForm1::FitFrame(QMargins frame) {
 // still where it was. Either order of the window manager's two messages is the program's place.
 bool TForm1::LeftAsFitted(QMargins newFrame) const {
   const QRect fitted = ClientPlace(*fittedFrame_);
-  const QRect shifted(kOuter.topLeft() + QPoint(newFrame.left(), newFrame.top()), fitted.size());
+  const QRect shifted(Outer().topLeft() + QPoint(newFrame.left(), newFrame.top()), fitted.size());
   return geometry() == fitted || geometry() == shifted;
 }
 

@@ -62,6 +62,7 @@ class TForm1 : public TForm {
   // The info views follow InfoShown.
   void SyncControls() override;
   void resizeEvent(QResizeEvent* event) override;
+  void changeEvent(QEvent* event) override;
 
  public:
   void setVisible(bool visible) override;

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QPointer>
+#include <QWindow>
 #include <memory>
 
 #include "platform/dialogs.h"
@@ -45,14 +46,20 @@ class TQtPlatform : public IPlatform {
 
 TQtPlatform platform;
 
+// Whether the main window is minimized, and the program's other windows off the screen with it.
+bool Away() {
+  return Form1->isMinimized();
+}
+
 // Makes every window show what the state says: its controls, and whether it is shown. True if a
 // window was opened, which takes the keyboard as it opens.
 bool FollowState() {
   for (TForm* window : AllWindows()) window->Sync();
   bool opened = false;
-  const auto show = [&opened](TForm* window, bool shown) {
-    opened = opened || (shown && !window->isVisible());
-    window->SetShown(shown);
+  const bool away = Away();
+  const auto show = [&opened, away](TForm* window, bool shown) {
+    opened = opened || (shown && !away && !window->isVisible());
+    window->SetShown(shown && !away);
   };
   // Hide first, so the page that is shown comes in front of everything.
   for (TPage page : kWindowPages) {
@@ -73,7 +80,39 @@ void KeepKeyboard(const QWidget* actedIn) {
   if (heir->isVisible()) GiveKeyboardBack(heir);
 }
 
+// The window of the program that last had the keyboard.
+QPointer<QWidget> lastActive;
+
 }  // namespace
+
+void KeepWindowsTogether() {
+  QObject::connect(qApp, &QGuiApplication::focusWindowChanged, Form1, [](QWindow* focused) {
+    for (TForm* window : AllWindows()) {
+      if (focused && window->windowHandle() == focused) lastActive = window;
+    }
+  });
+  FollowMainWindowsWorkspace(Form1, [] {
+    std::vector<QWidget*> others;
+    for (TForm* window : AllWindows()) {
+      if (window != Form1) others.push_back(window);
+    }
+    return others;
+  });
+}
+
+void FollowMainWindowsState(bool wasMinimized) {
+  if (Away()) {
+    FollowState();
+    return;
+  }
+  if (!wasMinimized) return;
+  const QPointer<QWidget> hadKeyboard = lastActive;
+  FollowState();
+  QWidget* heir = PageWindow(state->ActivePage);
+  if (!heir) heir = hadKeyboard && hadKeyboard->isVisible() ? hadKeyboard.data() : Form1;
+  if (heir != Form1) heir->raise();
+  GiveKeyboardBack(heir);
+}
 
 TAppState& AppState() {
   return *state;

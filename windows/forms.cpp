@@ -43,6 +43,7 @@ TClubdeskRun::TClubdeskRun(const std::function<TForm1*()>& makeMainWindow) {
   Form11 = new TForm11;
   Form12 = new TForm12;
   SyncWindows();
+  KeepWindowsTogether();
   PrepareWindowsAhead();
 }
 
@@ -81,10 +82,10 @@ TForm* PageWindow(TPage page) {
   return windows[static_cast<std::size_t>(page)];
 }
 
-void PlacePagesBelow(int menuBarBottom) {
+void PlacePagesBetween(int menuBarBottom, int controlsTop) {
   for (TPage page : kWindowPages) {
     TForm* window = PageWindow(page);
     const QRect place = window->LayoutPlace();
-    window->move(place.left(), std::max(place.top(), menuBarBottom));
+    window->move(place.left(), std::clamp(place.top(), menuBarBottom, controlsTop));
   }
 }

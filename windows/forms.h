@@ -49,10 +49,12 @@ inline constexpr std::array<TPage, 8> kWindowPages = {TPage::Form2,  TPage::Form
 // The window of a page; nullptr for Home.
 TForm* PageWindow(TPage page);
 
-// The pages lie over the main window's client area. Where a window manager's tall title bar
-// brings the main window's menu bar (ending at screen y menuBarBottom) below a page's top, the
-// pages go just below it, so that the menu stays whole and usable.
-void PlacePagesBelow(int menuBarBottom);
+// The pages lie over the main window's client area, below its menu bar (ending at screen y
+// menuBarBottom) and over every control (the first at controlsTop). Where the window manager's
+// title bar is taller or thinner than the layout's, and a page's own top would cover the menu
+// bar or leave controls showing above the page, the page goes to the nearest top that does
+// neither.
+void PlacePagesBetween(int menuBarBottom, int controlsTop);
 
 // Every window, in the order of creation.
 std::array<TForm*, 10> AllWindows();

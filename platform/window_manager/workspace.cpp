@@ -1,0 +1,81 @@
+// The program's windows share the main window's workspace. The pages and the club selector have
+// no frame and no taskbar entry, so a user cannot move them to where the main window went.
+#include <QAbstractNativeEventFilter>
+#include <QApplication>
+#include <QPointer>
+#include <QWidget>
+
+#include "platform/window_manager.h"
+#include "platform/window_manager/x11.h"
+
+using namespace x11;
+
+namespace {
+
+// EWMH's _NET_WM_DESKTOP: a workspace's number, or every workspace.
+std::optional<uint32_t> Workspace(xcb_connection_t* c, xcb_window_t window) {
+  const std::vector<uint32_t> said =
+      Values(c, window, Atom(c, "_NET_WM_DESKTOP"), XCB_ATOM_CARDINAL);
+  if (said.empty()) return std::nullopt;
+  return said[0];
+}
+
+// A window that is shown asks the window manager to move it; one that is not says where it
+// wants to appear, as a window about to be mapped does.
+void PutOnWorkspace(xcb_connection_t* c, QWidget* window, uint32_t workspace) {
+  const xcb_window_t id = WindowOf(window);
+  if (Workspace(c, id) == workspace) return;
+  if (window->isVisible()) {
+    constexpr uint32_t kFromApplication = 1;
+    Request(c, RootOf(c, id), id, "_NET_WM_DESKTOP", {workspace, kFromApplication});
+  } else {
+    SetValues(c, id, Atom(c, "_NET_WM_DESKTOP"), XCB_ATOM_CARDINAL, {workspace});
+    xcb_flush(c);
+  }
+}
+
+class TWorkspaceWatch : public QObject, public QAbstractNativeEventFilter {
+ public:
+  TWorkspaceWatch(QWidget* main, std::function<std::vector<QWidget*>()> others)
+      : QObject(main), main_(main), others_(std::move(others)) {}
+
+  QWidget* Main() const { return main_; }
+
+  bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
+    xcb_connection_t* c = Connection();
+    if (!main_ || type != "xcb_generic_event_t" || !c) return false;
+    const auto* event = static_cast<const xcb_generic_event_t*>(message);
+    if ((event->response_type & 0x7f) != XCB_PROPERTY_NOTIFY) return false;
+    const auto* notify = reinterpret_cast<const xcb_property_notify_event_t*>(event);
+    if (notify->window == main_->internalWinId() && notify->atom == Atom(c, "_NET_WM_DESKTOP")) {
+      if (const auto workspace = Workspace(c, notify->window)) {
+        for (QWidget* window : others_()) PutOnWorkspace(c, window, *workspace);
+      }
+    }
+    return false;
+  }
+
+ private:
+  QPointer<QWidget> main_;
+  std::function<std::vector<QWidget*>()> others_;
+};
+
+QPointer<TWorkspaceWatch> watch;
+
+}  // namespace
+
+void FollowMainWindowsWorkspace(QWidget* main, std::function<std::vector<QWidget*>()> others) {
+  if (!Connection()) return;
+  delete watch;
+  watch = new TWorkspaceWatch(main, std::move(others));
+  qApp->installNativeEventFilter(watch);
+}
+
+void JoinMainWindowsWorkspace(QWidget* window) {
+  xcb_connection_t* c = Connection();
+  if (!c || !watch || !watch->Main() || window == watch->Main()) return;
+  // Until the window manager has put the main window somewhere, it puts the others where it likes.
+  if (const auto workspace = Workspace(c, watch->Main()->internalWinId())) {
+    PutOnWorkspace(c, window, *workspace);
+  }
+}
