@@ -61,12 +61,13 @@ bool FollowState() {
     opened = opened || (shown && !away && !window->isVisible());
     window->SetShown(shown && !away);
   };
-  // Hide first, so the page that is shown comes in front of everything.
+  // The page that is shown comes last, in front of everything and with the keyboard, even where
+  // the club selector comes back with it.
   for (TPage page : kWindowPages) {
     if (page != state->ActivePage) show(PageWindow(page), false);
   }
-  if (TForm* page = PageWindow(state->ActivePage)) show(page, true);
   show(Form12, state->SelectorShown);
+  if (TForm* page = PageWindow(state->ActivePage)) show(page, true);
   return opened;
 }
 

@@ -748,6 +748,105 @@ def keyboard_run(checks, desktop, binary):
                   app.exit_detail(code))
 
 
+def together_run(checks, desktop, binary):
+    """The program's windows act as one, as the main window's taskbar entry stands for them all:
+    minimized with the main window, the page and the club selector leave the screen with it and
+    come back with it, the page in front with the keyboard where it was; moved to another
+    workspace, they go with it."""
+    app = Clubdesk(desktop, binary)
+    app.learn_client_area()
+    app.click_client(BUTTON8)
+    forms = wait_forms(desktop, app, ["Form1", "Form12"], "after \"Мачове\"")
+    app.click_in(forms["Form12"], selector_item_rect(SELECTOR_ITEMS.index("ЦСКА")))
+    forms = wait_forms(desktop, app, ["Form1", "Form12", "Form3"], "after selecting ЦСКА")
+    form1, form3 = app.form1, forms["Form3"]
+    wait_until("Form3 to take the keyboard", lambda: desktop.active_window() == form3)
+
+    desktop.run("xdotool", "windowminimize", str(form1), check=True)
+    try:
+        wait_until("the page and the selector to leave with the minimized main window",
+                   lambda: app.alive() and not set(desktop.forms()) - {"Form1"})
+        failure = ""
+    except Failure as why:
+        failure = f"{why}; mapped {sorted(desktop.forms())}"
+    checks.expect(not failure and "_NET_WM_STATE_HIDDEN" in desktop.property(form1,
+                                                                              "_NET_WM_STATE"),
+                  "minimized, the main window takes the page and the selector with it", failure)
+
+    desktop.run("wmctrl", "-i", "-a", hex(form1), check=True)  # as a taskbar entry asks
+    try:
+        wait_forms(desktop, app, ["Form1", "Form12", "Form3"], "after the main window is restored")
+        wait_until("Form3 to take the keyboard again", lambda: desktop.active_window() == form3)
+        failure = ""
+    except Failure as why:
+        failure = f"{why}; the active window is {window_name(desktop, desktop.active_window())}"
+    stacking = desktop.stacking()
+    checks.expect(not failure and above(stacking, form3, form1),
+                  "restored, the main window brings them back, the page in front with the keyboard",
+                  failure or f"stacking {stacking}")
+    count_field = page_count_field(desktop, form3)
+    before = desktop.shot(form3).region(count_field)
+    desktop.key("space")
+    try:
+        wait_until("the count field to change after Space",
+                   lambda: desktop.shot(form3).region(count_field) != before)
+        failure = ""
+    except Failure as why:
+        failure = str(why)
+    checks.expect(not failure, "the keyboard is back on \"Купи билет\": Space buys a ticket",
+                  failure)
+
+    workspaces_run(checks, desktop, app, {"Form1": form1, "Form12": forms["Form12"],
+                                          "Form3": form3})
+
+
+def page_count_field(desktop, page):
+    """The inside of a match page's count field, on screen."""
+    x0, y0, _, _ = desktop.client_rect(page)
+    return (x0 + COUNT_FIELD[0] + 3, y0 + COUNT_FIELD[1] + 3, COUNT_FIELD[2] - 6,
+            COUNT_FIELD[3] - 6)
+
+
+def workspaces_run(checks, desktop, app, windows):
+    """Moved to the second workspace, the main window takes the others there; they are on it, or
+    off the screen with the main window until the user goes there too."""
+    workspace = lambda window: desktop.property(window, "_NET_WM_DESKTOP")
+    count = lambda: int(desktop.property("-root", "_NET_NUMBER_OF_DESKTOPS") or 0)
+    if count() < 2:
+        desktop.run("wmctrl", "-n", "2")
+        try:
+            wait_until("a second workspace", lambda: count() >= 2, timeout=2)
+        except Failure:
+            print(f"      {desktop.window_manager} keeps one workspace: no move to check")
+            return
+    form1 = windows["Form1"]
+    desktop.run("wmctrl", "-i", "-r", hex(form1), "-t", "1", check=True)
+    wait_until("Form1 to be on the second workspace", lambda: workspace(form1) == "1")
+
+    def gone_along():
+        mapped = desktop.forms()
+        return all(workspace(w) == "1" or name not in mapped for name, w in windows.items())
+
+    try:
+        wait_until("the page and the selector to go with it", gone_along)
+        failure = ""
+    except Failure:
+        failure = ", ".join(f"{name} on {workspace(w) or 'none'}" for name, w in windows.items())
+    checks.expect(not failure, "moved to the second workspace, the main window takes the page "
+                  "and the selector with it", failure)
+    desktop.run("wmctrl", "-s", "1", check=True)
+    try:
+        wait_forms(desktop, app, list(windows), "on the second workspace")
+        wait_until("each window on the second workspace",
+                   lambda: all(workspace(w) == "1" for w in windows.values()))
+        failure = ""
+    except Failure as why:
+        failure = str(why)
+    checks.expect(not failure and above(desktop.stacking(), windows["Form3"], form1),
+                  "there the page and the selector are shown beside it, the page in front",
+                  failure or f"stacking {desktop.stacking()}")
+
+
 def save_screen(desktop, name):
     """Keeps what the screen showed, in the working directory, for whoever reads the failure."""
     try:
@@ -762,7 +861,8 @@ def save_screen(desktop, name):
 def run_scenarios(checks, desktop, binary):
     desktop.start()
     x_and_window_manager = len(desktop.processes)
-    for scenario in (main_run, close_run, exit_run, focus_run, keyboard_run):
+    for scenario in (main_run, close_run, exit_run, focus_run, keyboard_run,
+                     together_run):
         failed_before = len(checks.failed)
         # Each run starts with the pointer away from the program's windows. Left on the menu bar
         # item that the last run clicked, it lay over the next program's menu bar: KWin 6.7, which
