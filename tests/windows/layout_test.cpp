@@ -78,4 +78,27 @@ TEST_F(Layout, PagesLieOverTheClientAreaBelowTheMenuAndTheSelectorBesideIt) {
   EXPECT_LT(Form12->geometry().right(), Form1->frameGeometry().left());
 }
 
+// Where the window manager's title bar is taller or thinner than the layout's, the pages move
+// just so far that the menu bar stays whole and no control of the main window shows above them.
+TEST_F(Layout, PagesGoBetweenTheMenuBarAndTheControlsWhereTheirOwnTopIsNot) {
+  const struct {
+    const char* titleBar;
+    int menuBarBottom;
+    int controlsTop;
+    int pagesTop;
+  } rows[] = {
+      {"as laid out", 171, 187, 185},
+      {"thinner, as at 2x", 150, 166, 166},
+      {"taller, as metacity's", 193, 209, 193},
+  };
+  for (const auto& row : rows) {
+    PlacePagesBetween(row.menuBarBottom, row.controlsTop);
+    for (TPage page : kWindowPages) {
+      TForm* window = PageWindow(page);
+      EXPECT_EQ(window->pos(), QPoint(window->LayoutPlace().left(), row.pagesTop))
+          << row.titleBar << ": " << window->objectName().toStdString();
+    }
+  }
+}
+
 }  // namespace
