@@ -4,7 +4,8 @@
 One Xvfb screen, large enough for the doubled layout, and openbox. The program runs twice, at
 scale 1 and at scale 2; each run clicks "Мачове" and then row 2's "следващ мач" with xdotool at
 the places the 1x layout gives, multiplied by the scale, and reads the real windows' geometry
-on the X server. Borderless windows (the selector and the pages) must be exactly doubled; the
+on the X server. Borderless windows (the selector and the pages) must be exactly doubled, but
+for a page's top, which goes up as far as it must to cover the controls below the menu bar; the
 main window keeps its frame's place and size at the doubled layout (the window manager's frame
 is not scaled, so its client area grows by what the frame no longer takes).
 
@@ -124,6 +125,7 @@ class Run:
         menu = menu_bar_height(desktop, client, self.scale)
         self.geometry["menu bar height"] = (menu,)
         self.client_origin = (client[0], client[1] + menu)
+        self.geometry["menu bar bottom"] = client[1] + menu
 
         self.click(MATCHES_BUTTON)
         form12 = self.wait_forms(["Form1", "Form12"])["Form12"]
@@ -150,10 +152,21 @@ def compare(checks, one, two):
     def doubled(values):
         return tuple(2 * v for v in values)
 
-    for name in ("Form12", "Form3"):
-        checks.expect(two[name] == doubled(one[name]),
-                      f"{name} (borderless) is exactly doubled: {one[name]} -> {two[name]}",
-                      f"expected {doubled(one[name])}")
+    checks.expect(two["Form12"] == doubled(one["Form12"]),
+                  f"Form12 (borderless) is exactly doubled: {one['Form12']} -> {two['Form12']}",
+                  f"expected {doubled(one['Form12'])}")
+    # The page keeps its doubled place, but for its top: the window manager's frame is not
+    # doubled, so the page goes as high as it must to cover the controls, which start 16 layout
+    # pixels below the menu bar, and never over the menu bar.
+    page1, page2 = one["Form3"], two["Form3"]
+    menu_bar_bottom = two["menu bar bottom"]
+    controls_top = menu_bar_bottom + 2 * PANEL1[1]
+    checks.expect(page2[0] == 2 * page1[0] and page2[2:] == doubled(page1[2:]) and
+                  menu_bar_bottom <= page2[1] <= min(2 * page1[1], controls_top),
+                  f"Form3 (borderless) is doubled, its top between the menu bar and the controls: "
+                  f"{page1} -> {page2}",
+                  f"expected x, width and height of {doubled(page1)}, the top from "
+                  f"{menu_bar_bottom} to {min(2 * page1[1], controls_top)}")
 
     def near(a, b, slack=2):
         return all(abs(p - q) <= slack for p, q in zip(a, b))
