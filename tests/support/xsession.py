@@ -218,17 +218,51 @@ def window_manager_command(name, env):
 # XWayland that X programs show their windows through, and manages its screen as their window
 # manager. Each runs on a virtual screen, with no hardware, and once its XWayland is up starts
 # the command given, with the environment it gives its programs.
+#
+# A session at a whole scale above 1 is a high-density screen as its desktop's display settings
+# make it by default, with X programs scaling themselves: XWayland's screen has the output's
+# device pixels, and X programs learn the scale from the X resources (Xft.dpi, 96 for each unit
+# of scale), which the desktop's session writes once XWayland is up. KDE Plasma ("Legacy
+# applications (X11): Apply scaling themselves"): the output's scale, and KWin's [Xwayland]
+# Scale, which Plasma 5's display settings write and KWin 6 sets itself from the outputs;
+# Plasma writes Xft.dpi from that Scale at login. GNOME: the monitor's scale in its display
+# settings; mutter 43 keeps the physical layout, whose XWayland screen has the device pixels
+# anyway, and Debian 13's mutter 48 the logical one with XWayland scaled natively (its default
+# experimental features scale-monitor-framebuffer and xwayland-native-scaling); GNOME's settings
+# daemon writes Xft.dpi. The screen's width and height are given in device pixels.
 
 WAYLAND_SOCKET = "wayland-0"  # in the session's own XDG_RUNTIME_DIR
 
 
-def _mutter(workdir, width, height, command):
+def _mutter(workdir, width, height, scale, command):
     # GNOME (mutter). Debian unstable's mutter has no X11 mode left: GNOME is Wayland only there.
+    if scale != 1:
+        # The display settings' own file, read at start; the virtual monitor is named as
+        # mutter names it (mutter 43 and 48).
+        with open(os.path.join(workdir, "config", "monitors.xml"), "w") as out:
+            out.write(MUTTER_MONITORS.format(width=width, height=height, scale=scale))
     return ["mutter", "--wayland", "--headless", "--virtual-monitor", f"{width}x{height}",
             "--wayland-display", WAYLAND_SOCKET, "--", command]
 
 
-def _kwin(workdir, width, height, command):
+MUTTER_MONITORS = """<monitors version="2">
+  <configuration>
+    <logicalmonitor>
+      <x>0</x><y>0</y><scale>{scale}</scale><primary>yes</primary>
+      <monitor>
+        <monitorspec>
+          <connector>Meta-0</connector><vendor>MetaVendor</vendor>
+          <product>MetaVirtualMonitor</product><serial>0x00</serial>
+        </monitorspec>
+        <mode><width>{width}</width><height>{height}</height><rate>60.000</rate></mode>
+      </monitor>
+    </logicalmonitor>
+  </configuration>
+</monitors>
+"""
+
+
+def _kwin(workdir, width, height, scale, command):
     # KDE Plasma (kwin-wayland). The installed binary carries a file capability (CAP_SYS_RESOURCE)
     # that containers refuse to exec; a plain copy carries none and runs the same.
     copy = os.path.join(workdir, "kwin_wayland")
@@ -239,15 +273,33 @@ def _kwin(workdir, width, height, command):
     # (XDG_CONFIG_HOME) give it.
     config = os.path.join(workdir, "config")
     os.makedirs(config, exist_ok=True)
+    # At a scale, KWin 5 takes the output's from the command line, --width and --height in
+    # logical pixels, and KWin 6 from its outputs file, taking --scale only as a factor of the
+    # size; XWayland's screen has it through Scale.
     with open(os.path.join(config, "kwinrc"), "w") as kwinrc:
-        kwinrc.write("[Xwayland]\nXwaylandEisNoPrompt=true\n")
-    return [copy, "--virtual", "--xwayland", "--width", str(width), "--height", str(height),
-            "--socket", WAYLAND_SOCKET, "--no-lockscreen", command]
+        kwinrc.write("[Xwayland]\nXwaylandEisNoPrompt=true\n" +
+                     (f"Scale={scale}\n" if scale != 1 else ""))
+    if scale != 1:
+        with open(os.path.join(config, "kwinoutputconfig.json"), "w") as out:
+            out.write(KWIN_OUTPUTS.format(width=width, height=height, scale=scale))
+    scaled = ["--scale", str(scale)] if scale != 1 else []
+    return [copy, "--virtual", "--xwayland", "--width", str(width // scale),
+            "--height", str(height // scale), *scaled, "--socket", WAYLAND_SOCKET,
+            "--no-lockscreen", command]
+
+
+KWIN_OUTPUTS = """[
+  {{"name": "outputs", "data": [{{"connectorName": "Virtual-0", "scale": {scale},
+    "mode": {{"width": {width}, "height": {height}, "refreshRate": 60000}}}}]}},
+  {{"name": "setups", "data": [{{"lidClosed": false, "outputs": [{{"enabled": true,
+    "outputIndex": 0, "position": {{"x": 0, "y": 0}}, "priority": 0}}]}}]}}
+]
+"""
 
 
 class WaylandSession(typing.NamedTuple):
     program: str  # the compositor
-    command: typing.Callable  # (workdir, width, height, command to start) -> its command line
+    command: typing.Callable  # (workdir, width, height, scale, command to start) -> command line
     desktop: str  # what the desktop's sessions call it in XDG_CURRENT_DESKTOP
     env: dict = {}  # what the compositor gets besides the session's environment
 
@@ -265,7 +317,7 @@ WAYLAND_SESSIONS = {
 # when its command does. kwin starts it apart from itself, in a session of its own, so only the
 # lifeline takes it down however the test ends.
 SESSION_REPORTER = """#!/bin/sh
-printf '%s\\n%s\\n' "$DISPLAY" "${{XAUTHORITY:-}}" > {report}.part && mv {report}.part {report}
+{resources}printf '%s\\n%s\\n' "$DISPLAY" "${{XAUTHORITY:-}}" > {report}.part && mv {report}.part {report}
 exec cat {lifeline} > /dev/null
 """
 
@@ -346,20 +398,38 @@ class XSession:
         kwin leaves behind in /tmp when XWayland dies under it."""
         stop_group(process, leader_first=process is self.compositor)
 
-    def start_x(self, width, height, *options):
+    def start_x(self, width, height, *options, dpi=None):
+        """Starts Xvfb for this session. With dpi, the X resources say Xft.dpi: dpi from the
+        start, as a desktop's session writes them before its window manager and programs start
+        (96 is a scale of 1, 192 of 2): Qt and GTK scale by it, and window managers' title
+        fonts grow with it."""
         self.env["DISPLAY"] = start_xvfb(
             lambda argv, pass_fds: self.spawn("xvfb", argv, pass_fds=pass_fds), width, height,
             "-nocursor", *options)
+        if dpi:
+            self.merge_resources(f"Xft.dpi: {dpi}")
+
+    def merge_resources(self, *lines):
+        """Adds resource lines ("Xft.dpi: 192") to the X server's resources, as desktops do:
+        xrdb -merge, without the C preprocessor."""
+        done = subprocess.run(["xrdb", "-quiet", "-merge", "-nocpp"], env=self.env,
+                              input="".join(line + "\n" for line in lines), capture_output=True,
+                              text=True, timeout=COMMAND_WAIT)
+        if done.returncode != 0:
+            raise Failure(f"xrdb -merge failed ({done.returncode}): {done.stderr.strip()}")
 
     def start_window_manager(self, name="openbox"):
         """Starts a window manager of WINDOW_MANAGERS and waits until it manages the screen."""
         argv, env = window_manager_command(name, self.env)
         self._start_managing(name, argv, env, lambda: True)
 
-    def start_wayland_session(self, name, width, height):
-        """Starts the compositor of a WAYLAND_SESSIONS desktop on a virtual screen and waits until
-        it listens and its window manager manages XWayland's screen; from then on this session's
-        programs run inside it, with its WAYLAND_DISPLAY and XWayland's DISPLAY."""
+    def start_wayland_session(self, name, width, height, scale=1):
+        """Starts the compositor of a WAYLAND_SESSIONS desktop on a virtual screen of width by
+        height device pixels and waits until it listens and its window manager manages
+        XWayland's screen; from then on this session's programs run inside it, with its
+        WAYLAND_DISPLAY and XWayland's DISPLAY. At a whole scale above 1 the screen is a
+        high-density one with X programs scaling themselves (see above), Xft.dpi written once
+        XWayland is up, before any program of the session starts."""
         if name not in WAYLAND_SESSIONS:
             raise Failure(f"unknown Wayland session {name}; known: {', '.join(WAYLAND_SESSIONS)}")
         session = WAYLAND_SESSIONS[name]
@@ -371,8 +441,11 @@ class XSession:
         self.lifeline = os.open(lifeline, os.O_RDWR)
         reporter = os.path.join(self.workdir, "report-display.sh")
         with open(reporter, "w") as out:
+            resources = (f"echo 'Xft.dpi: {96 * scale}' | xrdb -quiet -merge -nocpp\n"
+                         if scale != 1 else "")
             out.write(SESSION_REPORTER.format(report=shlex.quote(report),
-                                              lifeline=shlex.quote(lifeline)))
+                                              lifeline=shlex.quote(lifeline),
+                                              resources=resources))
         os.chmod(reporter, 0o755)
         socket_path = os.path.join(self.env["XDG_RUNTIME_DIR"], WAYLAND_SOCKET)
         for variable in ("DISPLAY", "XAUTHORITY"):
@@ -393,10 +466,23 @@ class XSession:
             if os.path.exists(report):
                 os.remove(report)
 
-        argv = session.command(self.workdir, width, height, reporter)
+        argv = session.command(self.workdir, width, height, scale, reporter)
         self._start_managing(name, argv, dict(self.env, **session.env), xwayland_up,
                              before=forget_report, compositor=True)
         self.env["WAYLAND_DISPLAY"] = WAYLAND_SOCKET
+        if scale != 1:
+            self._check_scaled(name, width, height, scale)
+
+    def _check_scaled(self, name, width, height, scale):
+        """Fails unless X programs meet the scaled screen asked for: a compositor release that
+        takes its settings otherwise would leave a session that only looks scaled."""
+        screen = re.search(r"-geometry (\d+x\d+)", self.run("xwininfo", "-root"))
+        dpi = re.search(r"^Xft\.dpi:\s*(\S+)", self.run("xrdb", "-query"), re.MULTILINE)
+        found = (screen and screen[1], dpi and dpi[1])
+        expected = (f"{width}x{height}", str(96 * scale))
+        if found != expected:
+            raise Failure(f"{name} at scale {scale} gave XWayland a screen of {found[0]} and "
+                          f"Xft.dpi {found[1]}, not {expected[0]} and {expected[1]}")
 
     def _start_managing(self, name, argv, env, ready, before=lambda: None, compositor=False):
         """Starts argv, logged as name, until ready() comes true and a window manager then
