@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
+#include <cmath>
 #include <cstdlib>
 #include <map>
 #include <memory>
@@ -17,13 +18,72 @@ using namespace x11;
 
 namespace {
 
+// A frame in the X server's pixels, as the window manager says or draws it.
+using TPixels = QMargins;
+
 // _NET_FRAME_EXTENTS says left, right, top, bottom in the server's pixels.
-std::optional<QMargins> ReadExtents(xcb_connection_t* c, xcb_window_t window, qreal ratio) {
+std::optional<TPixels> SaidFrame(xcb_connection_t* c, xcb_window_t window) {
   const std::vector<uint32_t> e =
       Values(c, window, Atom(c, "_NET_FRAME_EXTENTS"), XCB_ATOM_CARDINAL);
   if (e.size() != 4) return std::nullopt;
-  auto logical = [ratio](uint32_t pixels) { return qRound(pixels / ratio); };
-  return QMargins(logical(e[0]), logical(e[2]), logical(e[1]), logical(e[3]));
+  const auto side = [](uint32_t pixels) { return static_cast<int>(pixels); };
+  return TPixels(side(e[0]), side(e[2]), side(e[1]), side(e[3]));
+}
+
+template <typename Reply>
+using TReply = std::unique_ptr<Reply, decltype(&std::free)>;
+
+// The frame the window manager drew: the window's place in its frame window, the ancestor just
+// below the root; nothing where it keeps the window unframed in X (a compositor that draws the
+// frame itself).
+std::optional<TPixels> DrawnFrame(xcb_connection_t* c, xcb_window_t window) {
+  xcb_window_t frame = window;
+  for (;;) {
+    const TReply<xcb_query_tree_reply_t> tree(
+        xcb_query_tree_reply(c, xcb_query_tree(c, frame), nullptr), &std::free);
+    if (!tree) return std::nullopt;
+    if (tree->parent == tree->root || tree->parent == XCB_WINDOW_NONE) break;
+    frame = tree->parent;
+  }
+  if (frame == window) return std::nullopt;
+  const TReply<xcb_get_geometry_reply_t> outer(
+      xcb_get_geometry_reply(c, xcb_get_geometry(c, frame), nullptr), &std::free);
+  const TReply<xcb_get_geometry_reply_t> inner(
+      xcb_get_geometry_reply(c, xcb_get_geometry(c, window), nullptr), &std::free);
+  const TReply<xcb_translate_coordinates_reply_t> at(
+      xcb_translate_coordinates_reply(c, xcb_translate_coordinates(c, window, frame, 0, 0),
+                                      nullptr),
+      &std::free);
+  if (!outer || !inner || !at) return std::nullopt;
+  return TPixels(at->dst_x, at->dst_y, outer->width - at->dst_x - inner->width,
+                 outer->height - at->dst_y - inner->height);
+}
+
+// The frame around the window in its own pixels. Where the window manager draws its frame just
+// `ratio` times as big as it says, it has said it in the desktop's pixels, not the X server's
+// (kwin 5.27 in a Wayland session at 2x that lets X programs scale themselves: it says a title
+// bar of 37 and draws 74), and the frame it drew counts. Elsewhere its word stands: mutter's
+// frame window holds invisible borders for resizing beside the frame it says.
+QMargins Frame(TPixels said, std::optional<TPixels> drawn, qreal ratio) {
+  const auto scaledBy = [ratio](int drawnSide, int saidSide) {
+    return std::abs(drawnSide - saidSide * ratio) <= 1;
+  };
+  if (drawn && *drawn != said && ratio > 1 && scaledBy(drawn->left(), said.left()) &&
+      scaledBy(drawn->top(), said.top()) && scaledBy(drawn->right(), said.right()) &&
+      scaledBy(drawn->bottom(), said.bottom())) {
+    said = *drawn;
+  }
+  const auto logical = [ratio](int pixels) { return qRound(pixels / ratio); };
+  return QMargins(logical(said.left()), logical(said.top()), logical(said.right()),
+                  logical(said.bottom()));
+}
+
+// The window's frame in its own pixels, as the window manager says it and draws it.
+std::optional<QMargins> ReadExtents(xcb_connection_t* c, xcb_window_t window, qreal ratio) {
+  const std::optional<TPixels> said = SaidFrame(c, window);
+  if (!said) return std::nullopt;
+  // Without a scale the two pixels are one: no need to ask the server for the frame window.
+  return Frame(*said, ratio > 1 ? DrawnFrame(c, window) : std::nullopt, ratio);
 }
 
 // The window's frame once the window manager has said it and kept it for `settle`, or what it

@@ -95,10 +95,11 @@ def centre(rect):
 
 
 class Desktop(XSession):
-    def __init__(self, window_manager, wayland):
+    def __init__(self, window_manager, wayland, screen=SCREEN, scale=1):
         super().__init__("clubdesk-e2e-")
         self.wayland = wayland
         self.window_manager = window_manager
+        self.screen, self.scale = screen, scale  # a Wayland session's, in device pixels
         self.screen_shown = not wayland  # whether the screen as shown can be read; see shot()
         if not wayland:
             self.env["QT_QPA_PLATFORM"] = "xcb"
@@ -107,7 +108,7 @@ class Desktop(XSession):
         if self.wayland:
             self.start_session_bus()
             self.start_menu_registrar()
-            self.start_wayland_session(self.window_manager, *SCREEN)
+            self.start_wayland_session(self.window_manager, *self.screen, self.scale)
         else:
             framebuffer = os.path.join(self.workdir, "fb")
             os.makedirs(framebuffer)
@@ -116,7 +117,9 @@ class Desktop(XSession):
             self.start_menu_registrar()
             self.start_window_manager(self.window_manager)
         self.spawn("frames", watch_command())
-        if self.window_manager == "kde":
+        # KWin's pictures are in the desktop's own pixels, which a scaled session's X programs do
+        # not share: there each window is read from XWayland.
+        if self.window_manager == "kde" and self.scale == 1:
             try:
                 read_kwin_screen(self.env["DBUS_SESSION_BUS_ADDRESS"], (0, 0, 1, 1))
                 self.screen_shown = True
@@ -183,7 +186,7 @@ class Desktop(XSession):
             with open(os.path.join(self.workdir, "fb", "Xvfb_screen0"), "rb") as framebuffer:
                 return Shot.from_xwd(framebuffer.read())
         if self.screen_shown:
-            area = self.client_rect(window) if window else (0, 0, *SCREEN)
+            area = self.client_rect(window) if window else (0, 0, *self.screen)
             return read_kwin_screen(self.env["DBUS_SESSION_BUS_ADDRESS"], area)
 
         def read():

@@ -38,10 +38,11 @@ class Monitor(typing.NamedTuple):
 
 
 class Session(typing.NamedTuple):
-    window_manager: str
+    window_manager: str  # one of xsession's window managers, or Wayland sessions
     dpi: int  # Xft.dpi, 96 where the desktop tells none
     monitors: tuple  # the primary one first; none for the X screen's own single monitor
     screen: tuple = (1280, 1024)
+    wayland: bool = False
 
     @property
     def scale(self):
@@ -54,7 +55,8 @@ class Session(typing.NamedTuple):
     def describe(self):
         where = (f"primary monitor at {self.origin[0]},{self.origin[1]} of {len(self.monitors)}"
                  if self.monitors else "one monitor")
-        return f"{self.window_manager}, {where}, Xft.dpi {self.dpi}"
+        desktop = f"{self.window_manager}'s Wayland session" if self.wayland else self.window_manager
+        return f"{desktop}, {where}, Xft.dpi {self.dpi}"
 
 
 SESSIONS = (
@@ -68,6 +70,10 @@ SESSIONS = (
     Session("kwin", 144, (Monitor("right", (1280, 0, 1920, 1200)),
                           Monitor("left", (0, 0, 1280, 1024))), (3200, 1200)),
     Session("kwin", 192, (), (2560, 1600)),
+    # KDE Plasma's and GNOME's Wayland sessions at 2x with X programs scaling themselves. KWin 5
+    # says the frame there in the desktop's pixels, half what it draws in XWayland's.
+    Session("kde", 192, (), (2560, 1600), wayland=True),
+    Session("gnome", 192, (), (2560, 1600), wayland=True),
 )
 
 
@@ -75,10 +81,13 @@ class ScreensDesktop(e2e_test.Desktop):
     """An X desktop of one session: its screen, monitors and scale, then its window manager."""
 
     def __init__(self, session):
-        super().__init__(session.window_manager, wayland=False)
+        super().__init__(session.window_manager, wayland=session.wayland, screen=session.screen,
+                         scale=round(session.scale))
         self.session = session
 
     def start(self):
+        if self.wayland:
+            return super().start()
         framebuffer = os.path.join(self.workdir, "fb")
         os.makedirs(framebuffer)
         self.start_x(*self.session.screen, "-fbdir", framebuffer)
@@ -101,6 +110,19 @@ def expected(session, rect):
     scale, (ox, oy) = session.scale, session.origin
     x, y, width, height = rect
     return (ox + x * scale, oy + y * scale, width * scale, height * scale)
+
+
+def frame_rect(desktop, session, window):
+    """The main window's frame as it shows on the screen. KWin's frame window is the frame it
+    draws (KWin 6 in a Wayland session has none: it draws the frame itself, and says it in the X
+    server's pixels), where KWin 5 in a scaled Wayland session says half of it in
+    _NET_FRAME_EXTENTS; mutter's frame window also holds invisible borders for resizing, and
+    its word is the frame."""
+    if session.window_manager in ("kwin", "kde"):
+        frame = desktop.frame_of(window)
+        if frame != window:
+            return desktop.client_rect(frame)
+    return desktop.outer_rect(window)
 
 
 def near(rect, want, slack):
@@ -141,7 +163,7 @@ def session_run(checks, session, binary):
         form1, scale = app.form1, session.scale
         # Where it can only lie on whole device-independent pixels, a place may be one off.
         slack = math.ceil(scale) if scale != 1 else 0
-        outer = desktop.outer_rect(form1)
+        outer = frame_rect(desktop, session, form1)
         want = expected(session, FORM1_OUTER)
         checks.expect(near(outer, want, slack), f"{what}: Form1's frame at {want}",
                       f"got {outer}, frame extents {desktop.frame_extents(form1)}")
@@ -193,7 +215,8 @@ def all_sessions(checks, _sessions, binary):
 
 def main(argv):
     tools = ["Xvfb", "xrandr", "xrdb", "xdotool", "xwininfo", "xprop", "xev", "stdbuf",
-             "dbus-daemon", "dbus-run-session", "openbox", "kwin_x11"]
+             "dbus-daemon", "dbus-run-session", "openbox", "kwin_x11", "kwin_wayland", "mutter",
+             "Xwayland", "import"]
     return run_checks(argv, tools, Sessions, all_sessions, "the sessions ran")
 
 
