@@ -626,7 +626,10 @@ class XSession:
 
     def client_rect(self, window):
         """The window's own area on screen: x, y, width, height."""
-        info = self.run("xwininfo", "-id", str(window))
+        done = self._complete(("xwininfo", "-id", str(window)))
+        info = done.stdout
+        if "Absolute upper-left X" not in info:
+            raise Failure(f"xwininfo -id {window} says: {(info + done.stderr).strip()}")
         value = lambda key: int(re.search(key + r":\s+(-?\d+)", info).group(1))
         return (value("Absolute upper-left X"), value("Absolute upper-left Y"), value("Width"),
                 value("Height"))
