@@ -48,6 +48,8 @@ void TForm::SetShown(bool shown) {
     hide();
     return;
   }
+  // A window the desktop minimized by itself comes back as it was laid out, not minimized.
+  setWindowState(windowState() & ~Qt::WindowMinimized);
   show();
   raise();
   activateWindow();

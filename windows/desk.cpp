@@ -84,6 +84,23 @@ void KeepKeyboard(const QWidget* actedIn) {
 // The window of the program that last had the keyboard.
 QPointer<QWidget> lastActive;
 
+// A page or the club selector that the desktop minimizes by itself (kwin's and mutter's keys for
+// it act on the window with the keyboard) minimizes the program: it has no taskbar entry of its
+// own to come back by.
+class TMinimizedWithMainWindow : public QObject {
+ public:
+  using QObject::QObject;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::WindowStateChange &&
+        static_cast<QWidget*>(watched)->isMinimized() && !Form1->isMinimized()) {
+      Form1->showMinimized();
+    }
+    return false;
+  }
+};
+
 }  // namespace
 
 void KeepWindowsTogether() {
@@ -92,6 +109,10 @@ void KeepWindowsTogether() {
       if (focused && window->windowHandle() == focused) lastActive = window;
     }
   });
+  auto* minimized = new TMinimizedWithMainWindow(Form1);
+  for (TForm* window : AllWindows()) {
+    if (window != Form1) window->installEventFilter(minimized);
+  }
   FollowMainWindowsWorkspace(Form1, [] {
     std::vector<QWidget*> others;
     for (TForm* window : AllWindows()) {

@@ -33,8 +33,8 @@ bool Act(const std::function<void()>& action);
 void SyncWindows();
 
 // The program's windows act as one on the desktop: the page and the club selector go with the
-// main window to each workspace, and are minimized and restored with it. Made once the windows
-// exist.
+// main window to each workspace, and are minimized and restored with it; minimized by the
+// desktop themselves, they minimize the main window. Made once the windows exist.
 void KeepWindowsTogether();
 
 // Minimized, the main window takes the page and the club selector off the screen with it, as

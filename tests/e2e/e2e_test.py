@@ -799,6 +799,26 @@ def together_run(checks, desktop, binary):
     checks.expect(not failure, "the keyboard is back on \"Купи билет\": Space buys a ticket",
                   failure)
 
+    # The desktop's key to minimize the window with the keyboard (kwin's Meta+PgDown) minimizes
+    # the page itself, which has no taskbar entry to come back by. Some window managers (mutter)
+    # minimize no window without a frame.
+    hidden = lambda window: "_NET_WM_STATE_HIDDEN" in desktop.property(window, "_NET_WM_STATE")
+    desktop.run("xdotool", "windowminimize", str(form3), check=True)
+    try:
+        wait_until("the main window to be minimized with the page", lambda: app.alive() and (
+            hidden(form1) and not set(desktop.forms()) - {"Form1"}))
+        desktop.run("wmctrl", "-i", "-a", hex(form1), check=True)
+        wait_forms(desktop, app, ["Form1", "Form12", "Form3"], "after the main window is restored")
+        wait_until("Form3 to take the keyboard again", lambda: desktop.active_window() == form3)
+        failure = ""
+    except Failure as why:
+        declined = not hidden(form3) and "Form3" in desktop.forms() and not hidden(form1)
+        failure = "" if declined else f"{why}; mapped {sorted(desktop.forms())}"
+        if declined:
+            print(f"      {desktop.window_manager} does not minimize the page by itself")
+    checks.expect(not failure, "the page minimized by the desktop minimizes the program, and "
+                  "comes back with the main window", failure)
+
     workspaces_run(checks, desktop, app, {"Form1": form1, "Form12": forms["Form12"],
                                           "Form3": form3})
 

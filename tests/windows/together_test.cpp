@@ -109,6 +109,21 @@ TEST_P(WindowsActAsOne, MinimizedAndRestoredWithTheMainWindow) {
 INSTANTIATE_TEST_SUITE_P(Each, WindowsActAsOne, ::testing::ValuesIn(kRows),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The desktop's key to minimize the window with the keyboard acts on the page where the page has
+// it; with no taskbar entry of its own the page would be lost.
+TEST_F(TogetherTest, APageMinimizedByTheDesktopMinimizesTheProgram) {
+  Open(Form1->Button8, Form12);
+  Open(Form12->Items[1], Form3);
+  Form3->setWindowState(Qt::WindowMinimized);
+  QApplication::processEvents();
+  EXPECT_TRUE(Form1->isMinimized());
+  EXPECT_EQ(ShownWindows(), QStringList{"Form1"});
+  SetMainWindowState(Qt::WindowNoState);
+  EXPECT_EQ(ShownWindows(), (QStringList{"Form1", "Form3", "Form12"}));
+  EXPECT_FALSE(Form3->isMinimized());
+  EXPECT_TRUE(WaitKeyboard(Form3));
+}
+
 TEST_F(TogetherTest, NothingChangesWhileTheMainWindowIsMinimized) {
   Open(Form1->Button8, Form12);
   Open(Form12->Items[1], Form3);
