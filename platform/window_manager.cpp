@@ -456,3 +456,52 @@ void HandKeyboardOver(QWidget* window) {
                       XCB_CURRENT_TIME);
   xcb_flush(c);
 }
+
+// ---------------------------------------------------------------------------------------------
+// The desktop entry a window belongs to
+
+namespace desktop_entry {
+namespace {
+
+template <typename Reply>
+std::unique_ptr<Reply, decltype(&std::free)> Own(Reply* reply) {
+  return {reply, &std::free};
+}
+
+// The properties that name the entry, after the type of their value.
+constexpr std::string_view kAtoms[] = {"UTF8_STRING", "_KDE_NET_WM_DESKTOP_FILE",
+                                       "_GTK_APPLICATION_ID"};
+
+}  // namespace
+}  // namespace desktop_entry
+
+void SetDesktopEntry(QWidget* window, const QString& desktopFileName) {
+  using desktop_entry::kAtoms;
+  using desktop_entry::Own;
+  auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+  xcb_connection_t* c = x11 ? x11->connection() : nullptr;
+  const QByteArray name = desktopFileName.toUtf8();
+  if (!c || name.isEmpty()) return;
+  const auto id = static_cast<xcb_window_t>(window->winId());
+  // Each batch of questions goes out before its first answer is awaited: two round trips in all.
+  xcb_intern_atom_cookie_t interned[std::size(kAtoms)];
+  for (std::size_t i = 0; i < std::size(kAtoms); ++i) {
+    interned[i] = xcb_intern_atom(c, 0, kAtoms[i].size(), kAtoms[i].data());
+  }
+  xcb_atom_t atoms[std::size(kAtoms)] = {};
+  for (std::size_t i = 0; i < std::size(kAtoms); ++i) {
+    if (auto reply = Own(xcb_intern_atom_reply(c, interned[i], nullptr))) atoms[i] = reply->atom;
+  }
+  xcb_get_property_cookie_t said[std::size(kAtoms)] = {};
+  for (std::size_t i = 1; i < std::size(kAtoms); ++i) {
+    said[i] = xcb_get_property(c, 0, id, atoms[i], XCB_GET_PROPERTY_TYPE_ANY, 0, 0);
+  }
+  for (std::size_t i = 1; i < std::size(kAtoms); ++i) {
+    const auto reply = Own(xcb_get_property_reply(c, said[i], nullptr));
+    // A property Qt has set already is Qt's.
+    if (!reply || reply->type != XCB_ATOM_NONE || atoms[0] == XCB_ATOM_NONE) continue;
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, atoms[i], atoms[0], 8, name.size(),
+                        name.constData());
+  }
+  xcb_flush(c);
+}

@@ -45,3 +45,14 @@ void GiveKeyboardBack(QWidget* window);
 // main window, never to a window kept off the taskbar), and a screen reader speaks that window
 // before GiveKeyboardBack can undo it. Without X11 it does nothing.
 void HandKeyboardOver(QWidget* window);
+
+// ---------------------------------------------------------------------------------------------
+// The desktop entry a window belongs to
+
+// Tells the desktop that the window belongs to the menu entry desktopFileName (its file's name
+// without ".desktop"), so that taskbars and docks show the entry's name and icon for it and group
+// it with the entry's launcher: KDE Plasma reads _KDE_NET_WM_DESKTOP_FILE, GNOME's mutter
+// _GTK_APPLICATION_ID. Qt's xcb platform says both itself from QGuiApplication::desktopFileName()
+// on later releases (6.8 does), but not on Qt 6.4; what Qt has said is left as it is. Call it on
+// the window made, before it is first shown. Without X11 it does nothing.
+void SetDesktopEntry(QWidget* window, const QString& desktopFileName);
