@@ -410,18 +410,23 @@ def check_entries(checks, desktop, app, shown):
 
 def check_icon(checks, desktop, window, name):
     """The window names the program's ticket as its icon, at each size built in; Form1 from
-    just after its first frame."""
-    try:
-        icons = wait_until(f"{name} to name an icon",
-                           lambda: window_icons(desktop.env["DISPLAY"], window) or None)
-    except Failure as failure:
-        checks.expect(False, f"{name} names an icon (_NET_WM_ICON)", str(failure))
-        return
+    just after its first frame (before, Qt names a stand-in of its own)."""
     wanted = {(size, size) for size in ICON_SIZES}
-    checks.expect(set(icons) == wanted, f"{name}'s icon comes in the sizes {ICON_SIZES}",
-                  f"sizes {sorted(icons)}")
-    size = (ICON_COMPARED, ICON_COMPARED)
-    wrong = differences(icons.get(size, []), png_argb(ICON_COMPARED))
+    icons, why = {}, ""
+
+    def named():
+        icons.clear()
+        icons.update(window_icons(functools.partial(desktop.run, check=True), window))
+        return set(icons) == wanted
+
+    try:
+        wait_until(f"{name} to name the program's icon", named)
+    except Failure as failure:
+        why = f": {failure}"  # the check below says what it named
+    if not checks.expect(set(icons) == wanted, f"{name}'s icon comes in the sizes {ICON_SIZES}",
+                         f"sizes {sorted(icons)}{why}"):
+        return
+    wrong = differences(icons[(ICON_COMPARED, ICON_COMPARED)], png_argb(ICON_COMPARED))
     checks.expect(not wrong, f"{name}'s icon at {ICON_COMPARED} px is the ticket of "
                   f"packaging/icons", f"{wrong} of {ICON_COMPARED * ICON_COMPARED} pixels differ")
 

@@ -3,33 +3,50 @@ program's icon as packaging/icons holds it, to tell whether they are the same pi
 
 The PNGs are decoded here with zlib alone: only the standard library and Debian's python3-xlib
 are at hand, and a decoder of our own cannot share a fault with Qt's.
+
+    window_icon.py WINDOW    prints each size of the window's icon on $DISPLAY, one a line:
+                             width, height, then the pixels as ARGB numbers, row by row
+
+The test reads the icon through this script, run in the desktop's environment: python-xlib
+finds the X server's authority (XAUTHORITY, which GNOME's XWayland asks for) in its own.
 """
 
 import os
 import struct
+import sys
 import zlib
-
-import Xlib.display
 
 ICONS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "packaging", "icons")
 ICON_FILE = "io.github.clubdesk.Clubdesk-{size}.png"
 
 
-def window_icons(display_name, window):
-    """{(width, height): [ARGB, row by row]} of every size in the window's _NET_WM_ICON."""
-    display = Xlib.display.Display(display_name)
+def window_icons(run, window):
+    """{(width, height): [ARGB, row by row]} of every size in the window's _NET_WM_ICON, read
+    through run(*argv), which runs a command in the desktop's environment and returns its
+    output."""
+    icons = {}
+    for line in run(sys.executable, os.path.abspath(__file__), str(window)).splitlines():
+        width, height, *pixels = map(int, line.split())
+        icons[(width, height)] = pixels
+    return icons
+
+
+def print_window_icons(window):
+    import Xlib.X
+    import Xlib.display
+
+    display = Xlib.display.Display()
     try:
         property = display.create_resource_object("window", window).get_full_property(
             display.intern_atom("_NET_WM_ICON"), Xlib.X.AnyPropertyType, sizehint=1 << 20)
     finally:
         display.close()
     values = list(property.value) if property else []
-    icons, at = {}, 0
+    at = 0
     while at + 2 <= len(values):
         width, height = values[at:at + 2]
-        icons[(width, height)] = values[at + 2:at + 2 + width * height]
+        print(" ".join(map(str, values[at:at + 2 + width * height])))
         at += 2 + width * height
-    return icons
 
 
 def _unfilter(rows, width):
@@ -99,3 +116,9 @@ def differences(shown, expected):
         if alpha != alpha2 or any(abs(c - c2) > 1 for c, c2 in zip(colours, colours2)):
             count += 1
     return count
+
+
+if __name__ == "__main__":
+    if len(sys.argv) != 2:
+        sys.exit(__doc__)
+    print_window_icons(int(sys.argv[1], 0))
