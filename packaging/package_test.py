@@ -272,8 +272,8 @@ def check_manual_page(path, version):
     if done.returncode != 0 or done.stderr.strip():
         raise Failure(f"man -l {path} ({done.returncode}):\n{done.stderr}")
     wanted = ("NAME", "clubdesk - ", "SYNOPSIS", "--help", "--version", "ENVIRONMENT",
-              "QT_QPA_PLATFORM", "QT_SCALE_FACTOR", "DISPLAY", "WAYLAND_DISPLAY", "EXIT STATUS",
-              f"Clubdesk {version}")
+              "QT_QPA_PLATFORM", "QT_SCALE_FACTOR", "Xft.dpi", "DISPLAY", "WAYLAND_DISPLAY",
+              "EXIT STATUS", f"Clubdesk {version}")
     missing = [word for word in wanted if word not in page]
     if missing:
         raise Failure(f"the manual page lacks {missing}:\n{page}")

@@ -5,6 +5,8 @@
 #include <QCoreApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QFontDatabase>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QLabel>
@@ -12,12 +14,29 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
+#include <algorithm>
 
 #include "platform/app_title.h"
 #include "platform/menu_bar_key.h"
 #include "platform/window_manager.h"
 
 namespace {
+
+// Where no window of the program shows the window manager's title bar (no window manager yet,
+// Qt's offscreen platform), metacity's is assumed, the tallest of docs/desktops.md.
+constexpr int kTallestTitleBar = 42;
+
+// Every window manager of docs/desktops.md gives a box the title bar it gives the main window.
+int TitleBarHeight() {
+  int tallest = 0;
+  for (QWidget* window : QApplication::topLevelWidgets()) {
+    if (!window->isVisible()) continue;
+    if (const auto frame = FrameExtents(window, std::chrono::milliseconds(0))) {
+      tallest = std::max(tallest, frame->top());
+    }
+  }
+  return tallest > 0 ? tallest : kTallestTitleBar;
+}
 
 struct TButtonSpec {
   const char* caption;  // as Qt writes it for its own buttons; also the button's object name
@@ -45,7 +64,8 @@ class TMessageDialog : public QDialog {
     label->setObjectName("Text");
     label->setTextFormat(Qt::PlainText);
     label->setText(text);
-    grid->addWidget(label, 0, 1);
+    // In a box made wider for its title the text keeps to the middle, over the buttons.
+    grid->addWidget(label, 0, errorIcon ? 1 : 0, 1, errorIcon ? 1 : 2, Qt::AlignHCenter);
     auto* box = new QDialogButtonBox(this);
     box->setCenterButtons(true);
     for (const auto& spec : buttons) {
@@ -62,6 +82,10 @@ class TMessageDialog : public QDialog {
   }
 
   TModalResult Run() {
+    // The buttons' row spans the box: its least width makes the box wide enough for its title.
+    const QMargins margins = layout()->contentsMargins();
+    findChild<QDialogButtonBox*>()->setMinimumWidth(
+        BoxWidthForTitle(windowTitle(), TitleBarHeight()) - margins.left() - margins.right());
     adjustSize();
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
       move(screen->geometry().center() - rect().center());
@@ -114,4 +138,18 @@ TModalResult AskYesNo(const QString& text) {
 
 void ShowErrorBox(const QString& text) {
   RunBox(text, true, {{"OK", mrOk}}, mrOk);
+}
+
+int BoxWidthForTitle(const QString& title, int titleBarHeight) {
+  constexpr int kSquares = 4;
+  // The most measured beside a box's title (docs/desktops.md): 129 px, KDE's Breeze on Debian
+  // 12, its icon, two buttons and their margins; openbox's title bar, though short, keeps 111.
+  constexpr int kMostBesideTitle = 130;
+  QFont font = QFontDatabase::systemFont(QFontDatabase::TitleFont);
+  font.setBold(true);
+  QFont least = font;
+  least.setPointSizeF(11);
+  const int text = std::max(QFontMetrics(font).horizontalAdvance(title),
+                            QFontMetrics(least).horizontalAdvance(title));
+  return text + std::max(kMostBesideTitle, kSquares * titleBarHeight);
 }

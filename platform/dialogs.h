@@ -17,3 +17,12 @@ TModalResult AskYesNo(const QString& text);
 
 // One OK button with the error icon.
 void ShowErrorBox(const QString& text);
+
+// The least width of a box whose title bar shows its title whole under each window manager of
+// docs/desktops.md. Each draws the title in a font of its own: the title is measured in the
+// desktop's title font as Qt knows it, bold and no smaller than 11 pt, GNOME's default and the
+// largest of the five (openbox draws 8 pt, xfwm4 9 pt, KDE's Breeze 10 pt). Beside it goes what
+// the window managers keep in a box's title bar besides the title, as measured there (130 px at
+// most, KDE's), or four squares as tall as the title bar (the icon and openbox's three buttons)
+// where the title bar is taller than any measured.
+int BoxWidthForTitle(const QString& title, int titleBarHeight);

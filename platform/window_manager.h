@@ -41,6 +41,14 @@ void KeepOffTaskbar(QWidget* window);
 // The name a desktop shows for the window where it shows it iconified.
 void SetIconName(QWidget* window, const QString& name);
 
+// Tells the desktop that the window belongs to the menu entry desktopFileName (its file's name
+// without ".desktop"), so that taskbars and docks show the entry's name and icon for it and group
+// it with the entry's launcher: KDE Plasma reads _KDE_NET_WM_DESKTOP_FILE, GNOME's mutter
+// _GTK_APPLICATION_ID. Qt's xcb platform says both itself from QGuiApplication::desktopFileName()
+// on later releases (6.8 does), but not on Qt 6.4; what Qt has said is left as it is. Call it on
+// the window made, before it is first shown. Without X11 it does nothing.
+void SetDesktopEntry(QWidget* window, const QString& desktopFileName);
+
 // Makes the window, which is shown, the active one again after a window of the program has gone
 // and the window manager has moved the keyboard as it liked: for a moment, until the user
 // presses a key or a button, the window manager's further moves of the keyboard to other windows

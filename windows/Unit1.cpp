@@ -1,6 +1,7 @@
 #include "windows/Unit1.h"
 
 #include <QAction>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QResizeEvent>
 #include <QWindowStateChangeEvent>
@@ -111,6 +112,7 @@ void TForm1::FinishControls() {
   EnsureControls();  // the main window is always shown: its controls are made above, at once
   // Stands for the program where the desktop shows it iconified, under the title "Form1".
   SetIconName(this, ApplicationTitle());
+  SetDesktopEntry(this, QGuiApplication::desktopFileName());
   WatchFrameExtents(this, [this](QMargins frame) { FitFrame(frame); });
 }
 

@@ -83,7 +83,7 @@ std::optional<int> StartBeforeQt(int argc, char** argv) {
     case TStartupAction::PrintVersion:
       return Print(stdout, VersionText());
     case TStartupAction::NoDisplay:
-      Print(stderr, std::string(NoDisplayMessage()) + '\n');
+      Print(stderr, NoDisplayMessage(plan.XDisplay, plan.WaylandDisplay) + '\n');
       return EXIT_FAILURE;
     case TStartupAction::Run:
       break;

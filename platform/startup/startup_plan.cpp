@@ -6,7 +6,6 @@
 #include <array>
 #include <cstddef>
 #include <optional>
-#include <utility>
 
 namespace {
 
@@ -59,12 +58,12 @@ TStartupPlan PlanStartup(std::span<const std::string_view> arguments,
   if (line.Request) return {.Action = *line.Request};
   // A platform the user names is obeyed as it is, display or none: offscreen and vnc need none.
   if (!line.Platform.empty() || !environment.QtQpaPlatform.empty()) return {};
-  std::string waylandSocket = WaylandSocketPath(environment);
-  const std::string_view xDisplay = !line.XDisplay.empty() ? line.XDisplay : environment.Display;
-  if (!xDisplay.empty())
-    return {.PreferX11 = true, .XDisplay = xDisplay, .WaylandSocket = std::move(waylandSocket)};
-  if (!waylandSocket.empty()) return {.WaylandSocket = std::move(waylandSocket)};
-  return {.Action = TStartupAction::NoDisplay};
+  TStartupPlan plan = {.WaylandDisplay = environment.WaylandDisplay,
+                       .WaylandSocket = WaylandSocketPath(environment)};
+  plan.XDisplay = !line.XDisplay.empty() ? line.XDisplay : environment.Display;
+  plan.PreferX11 = !plan.XDisplay.empty();
+  if (!plan.PreferX11 && plan.WaylandSocket.empty()) plan.Action = TStartupAction::NoDisplay;
+  return plan;
 }
 
 std::string WaylandSocketPath(const TDisplayEnvironment& environment) {

@@ -30,6 +30,9 @@ struct TStartupPlan {
   bool PreferX11 = false;
   // The X display to run on where X is preferred: -display's, else DISPLAY's.
   std::string_view XDisplay = {};
+  // Where no platform is chosen, the Wayland display as WAYLAND_DISPLAY names it, whether or
+  // not a connection could be made to it: a run that finds no display names what it tried.
+  std::string_view WaylandDisplay = {};
   // Where no platform is chosen: the socket of the Wayland display that the run is left to Qt
   // on should X not be preferred or not answer; empty where there is none to connect to. With
   // neither an X display that answers nor a compositor listening here, there is no display.

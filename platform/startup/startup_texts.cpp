@@ -21,11 +21,24 @@ Environment:
                     Clubdesk runs on X (through XWayland in a Wayland
                     session), where its windows keep their places
   WAYLAND_DISPLAY   the Wayland display, left to Qt when no X one answers
-  QT_SCALE_FACTOR   scales windows and fonts together, 2 for dense screens
+  QT_SCALE_FACTOR   scales windows and fonts together, on top of the desktop's
+                    own scale, which Clubdesk follows by itself (Qt reads
+                    Xft.dpi, which GNOME and KDE Plasma set: 192 is 2x); use
+                    it, 2 for dense screens, only where the desktop sets none
 
 With no display that answers and no platform chosen, Clubdesk says so and
 exits with status 1. See clubdesk(1).
 )";
+
+// A display's name as the environment gave it, but for control characters: the message stays
+// one line that a terminal shows as it is.
+std::string OnOneLine(std::string_view name) {
+  std::string shown(name);
+  for (char& c : shown) {
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
+  }
+  return shown;
+}
 
 }  // namespace
 
@@ -42,7 +55,14 @@ std::string VersionText() {
          "\nThe Clubdesk developers; free software under the MIT licence.\n";
 }
 
-std::string_view NoDisplayMessage() {
-  return "clubdesk: no display found; run it inside a desktop session, or set QT_QPA_PLATFORM, "
-         "for example QT_QPA_PLATFORM=vnc to serve it over VNC";
+std::string NoDisplayMessage(std::string_view xDisplay, std::string_view waylandDisplay) {
+  std::string tried;
+  if (!xDisplay.empty()) tried = "display " + OnOneLine(xDisplay);
+  if (!waylandDisplay.empty()) {
+    tried += (tried.empty() ? "" : " or ") + ("Wayland display " + OnOneLine(waylandDisplay));
+  }
+  const std::string what = tried.empty() ? "no display found" : "cannot open " + tried;
+  return "clubdesk: " + what +
+         "; run it inside a desktop session, or set QT_QPA_PLATFORM, for example "
+         "QT_QPA_PLATFORM=vnc to serve it over VNC";
 }

@@ -12,5 +12,6 @@ std::string_view ProgramVersion();
 std::string_view HelpText();
 std::string VersionText();
 
-// The one line, without its end, for standard error when there is no display to open.
-std::string_view NoDisplayMessage();
+// The one line, without its end, for standard error when there is no display to open: it names
+// the X display and the Wayland display that were tried, where any was named (empty: none).
+std::string NoDisplayMessage(std::string_view xDisplay, std::string_view waylandDisplay);

@@ -16,7 +16,9 @@ import re
 import sys
 
 sys.dont_write_bytecode = True  # the shared modules' compiled copies stay out of the source tree
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+SUPPORT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support")
+sys.path.insert(0, SUPPORT)
+EMULATE_INPUT = os.path.join(SUPPORT, "emulate_input.py")
 
 from desktop_session import Desktop, eventually, session_of
 from xsession import Failure, run_checks, wait_until
@@ -202,6 +204,13 @@ def check_names_distinct(checks, tree, window):
                   f"unnamed: {names.count('')}, repeated: {repeated}")
 
 
+def press(desktop, chord):
+    """Presses a key or a chord by the keycode that holds it unshifted, as a keyboard does:
+    xdotool picked a place of its own in the keymap, and where xkeyboard-config 2.48 holds F10
+    on Alt's level too it pressed Alt+F10."""
+    desktop.run(sys.executable, EMULATE_INPUT, "key", chord, check=True)
+
+
 def no_message(desktop):
     """A message box would mean an action failed; it is titled after the program."""
     return not desktop.visible("^clubdesk$")
@@ -218,7 +227,7 @@ def check_club_list_reads_its_club(checks, tree, desktop, hearing):
             tree.act(tree.find(INFO_BUTTONS[0], BUTTON, form1)[0], ("setfocus",))
             wait_until("the first 'Инфо' to have the focus",
                        lambda: hearing.focused()[-1:] == [(INFO_BUTTONS[0], "")])
-            desktop.run("xdotool", "key", "shift+Tab", check=True)
+            press(desktop, "shift+Tab")
         checks.expect(eventually(lambda: last_two() == ["Отбори", CLUBS[0]]),
                       f"{how} the club list's focus goes on to its club {CLUBS[0]!r}",
                       f"the focus went to: {[name for name, _ in hearing.focused()]}")
@@ -371,7 +380,7 @@ def walk_the_bill(checks, tree, desktop, hearing, bill):
     wait_until("the bill's list to have the focus",
                lambda: states(bill).contains(pyatspi.STATE_FOCUSED))
     for place in (1, 2):
-        desktop.run("xdotool", "key", "Down", check=True)
+        press(desktop, "Down")
 
         def told(place=place):
             return any(name == TICKET_LINE and re.fullmatch(PLACE, description) and
@@ -415,12 +424,12 @@ def check_bulgarian_boxes(checks, desktop, binary):
     wait_until("the main window to be active",
                lambda: tree.window("Form1").getState().contains(pyatspi.STATE_ACTIVE))
     for key in ("F10", "Left", "Return"):
-        desktop.run("xdotool", "key", key, check=True)
+        press(desktop, key)
     question = wait_until("the exit question", lambda: tree.window("clubdesk"))
     buttons = [node.name for node in tree.walk(question) if tree.has_role(node, BUTTON)]
     checks.expect(buttons == ["Да", "Не"], "under bg_BG.UTF-8 the exit question offers Да and Не",
                   f"buttons: {buttons}")
-    desktop.run("xdotool", "key", "Escape", check=True)
+    press(desktop, "Escape")
     checks.expect(eventually(lambda: tree.window("clubdesk") is None) and process.poll() is None,
                   "Escape answers Не: the question goes and the program goes on")
 
@@ -451,7 +460,7 @@ def check_program(checks, desktop, binary):
 
 
 def main(argv):
-    return run_checks(argv, ("Xvfb", "openbox", "xdotool", "xprop", "dbus-daemon", "dbus-send",
+    return run_checks(argv, ("Xvfb", "openbox", "xprop", "dbus-daemon", "dbus-send",
                              "/usr/libexec/at-spi-bus-launcher"),
                       Desktop, check_program, "the desktop and the program started", BUDGET)
 

@@ -36,6 +36,7 @@ EMULATE_INPUT = os.path.join(HERE, "..", "support", "emulate_input.py")
 import xsession
 from frame_history import shown_geometries, watch_command
 from screen import Shot, read_kwin_screen, text_runs
+from window_icon import differences, png_argb, window_icons
 from xsession import Failure, XSession, run_checks, until_steady
 
 SCREEN = (1280, 1024)
@@ -56,6 +57,10 @@ FORM12_RECT = (31, 133, 152, 244)
 POINTER_REST = (SCREEN[0] - 100, SCREEN[1] - 100)
 DESKTOP_ENTRY = os.path.join(HERE, "..", "..", "packaging", "io.github.clubdesk.Clubdesk.desktop")
 OFF_THE_LISTS = {"_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER"}
+# The sizes of the program's icon that each window names, and the one compared pixel by pixel
+# with the PNG the package installs: the taskbars' size.
+ICON_SIZES = (16, 32, 48, 64, 128)
+ICON_COMPARED = 32
 
 # Form1, relative to the client area below the menu bar.
 PANEL1 = (8, 16, 321, 217)
@@ -406,6 +411,29 @@ def check_entries(checks, desktop, app, shown):
                   f"listed {entries}")
 
 
+def check_icon(checks, desktop, window, name):
+    """The window names the program's ticket as its icon, at each size built in; Form1 from
+    just after its first frame (before, Qt names a stand-in of its own)."""
+    wanted = {(size, size) for size in ICON_SIZES}
+    icons, why = {}, ""
+
+    def named():
+        icons.clear()
+        icons.update(window_icons(functools.partial(desktop.run, check=True), window))
+        return set(icons) == wanted
+
+    try:
+        wait_until(f"{name} to name the program's icon", named)
+    except Failure as failure:
+        why = f": {failure}"  # the check below says what it named
+    if not checks.expect(set(icons) == wanted, f"{name}'s icon comes in the sizes {ICON_SIZES}",
+                         f"sizes {sorted(icons)}{why}"):
+        return
+    wrong = differences(icons[(ICON_COMPARED, ICON_COMPARED)], png_argb(ICON_COMPARED))
+    checks.expect(not wrong, f"{name}'s icon at {ICON_COMPARED} px is the ticket of "
+                  f"packaging/icons", f"{wrong} of {ICON_COMPARED * ICON_COMPARED} pixels differ")
+
+
 def startup_wm_class():
     entry = configparser.ConfigParser(interpolation=None)
     entry.read(DESKTOP_ENTRY, encoding="utf-8")
@@ -467,6 +495,14 @@ def main_run(checks, desktop, binary):
     checks.expect(wm_class[-1:] == [startup_wm_class()],
                   f"Form1's class matches the menu entry's StartupWMClass {startup_wm_class()}",
                   str(wm_class))
+    # KDE's taskbar finds the menu entry by its file's name, GNOME's mutter by the application's
+    # id, which is the same name.
+    entry = os.path.basename(DESKTOP_ENTRY).removesuffix(".desktop")
+    named = {atom: desktop.property(form1, atom)
+             for atom in ("_KDE_NET_WM_DESKTOP_FILE", "_GTK_APPLICATION_ID")}
+    checks.expect(set(named.values()) == {f'"{entry}"'},
+                  f"Form1 names its menu entry {entry} for KDE's and GNOME's taskbars", str(named))
+    check_icon(checks, desktop, form1, "Form1")
 
     # Row 2's next match opens Form3 in front; two purchases count up on the page.
     app.click_client(next_match_button(2))
@@ -538,6 +574,7 @@ def main_run(checks, desktop, binary):
     # "Изход" answered No keeps the program; closing the main window ends it with a page shown.
     app.click_menu_bar("Изход")
     dialog = wait_dialog(desktop, app)
+    check_icon(checks, desktop, dialog, "the question")
     desktop.key("Escape")
     wait_until("the question to go after Escape",
                lambda: app.alive() and dialog not in desktop.visible("^clubdesk$").values())

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/startup/startup_plan.h"
+#include "platform/startup/startup_texts.h"
 
 namespace {
 
@@ -107,6 +108,51 @@ TEST(PlanStartup, NoDisplayWhenNothingNamesOne) {
        {.WaylandDisplay = "wayland-0"},
        {NoDisplay}},
   });
+}
+
+// A run that finds no display says which it tried, as the plan names them: the X display that
+// -display or DISPLAY named, the Wayland display of WAYLAND_DISPLAY, both, or none at all.
+TEST(NoDisplayMessage, NamesTheDisplaysTried) {
+  constexpr std::string_view kAdvice =
+      "; run it inside a desktop session, or set QT_QPA_PLATFORM, for example "
+      "QT_QPA_PLATFORM=vnc to serve it over VNC";
+  const struct {
+    const char* what;
+    std::initializer_list<std::string_view> arguments;
+    TDisplayEnvironment environment;
+    std::string_view start;
+  } cases[] = {
+      {"nothing named", {}, kNothing, "clubdesk: no display found"},
+      {"empty values name nothing",
+       {"-display", ""},
+       {.Display = "", .WaylandDisplay = ""},
+       "clubdesk: no display found"},
+      {"DISPLAY", {}, {.Display = ":399"}, "clubdesk: cannot open display :399"},
+      {"-display before DISPLAY",
+       {"-display", "remote:10.0"},
+       {.Display = ":399"},
+       "clubdesk: cannot open display remote:10.0"},
+      {"WAYLAND_DISPLAY as named, not its socket's path",
+       {},
+       kWayland,
+       "clubdesk: cannot open Wayland display wayland-0"},
+      {"WAYLAND_DISPLAY with no runtime directory to find it in",
+       {},
+       {.WaylandDisplay = "wayland-0"},
+       "clubdesk: cannot open Wayland display wayland-0"},
+      {"both", {}, kXAndWayland, "clubdesk: cannot open display :0 or Wayland display wayland-0"},
+      {"control characters kept off the line",
+       {},
+       {.Display = ":1\n\x1b[2J"},
+       "clubdesk: cannot open display :1??[2J"},
+  };
+  for (const auto& c : cases) {
+    const std::vector<std::string_view> arguments(c.arguments);
+    const TStartupPlan plan = PlanStartup(arguments, c.environment);
+    EXPECT_EQ(NoDisplayMessage(plan.XDisplay, plan.WaylandDisplay),
+              std::string(c.start) + std::string(kAdvice))
+        << c.what;
+  }
 }
 
 // Where libwayland looks for the compositor, so that a display whose socket is gone or deaf is

@@ -24,8 +24,8 @@ from xsession import Checks, Failure, XSession, require_tools, stop_on_signals
 
 RUN_WAIT = 20  # seconds for an answer that needs no display, on a busy two-core machine
 KEEPS_RUNNING = 3.0  # seconds a run on a chosen platform must last to count as started
-NO_DISPLAY = ("clubdesk: no display found; run it inside a desktop session, or set "
-              "QT_QPA_PLATFORM, for example QT_QPA_PLATFORM=vnc to serve it over VNC")
+ADVICE = ("; run it inside a desktop session, or set QT_QPA_PLATFORM, for example "
+          "QT_QPA_PLATFORM=vnc to serve it over VNC")
 
 
 def bare_environment(runtime_dir, **extra):
@@ -56,22 +56,32 @@ def check_no_display(checks, program, runtime_dir):
     # not ours change nothing.
     deaf = os.path.join(runtime_dir, "wayland-deaf")
     leave_deaf_socket(deaf)
-    cases = (("nothing set", [], {}),
-             ("empty variables", [], {"DISPLAY": "", "WAYLAND_DISPLAY": "", "QT_QPA_PLATFORM": ""}),
-             ("Qt's arguments that name no display", ["-reverse", "-style", "fusion"], {}),
+    # The line names the displays tried, as they were named, or says none was.
+    none = "no display found"
+    cases = (("nothing set", [], {}, none),
+             ("empty variables", [], {"DISPLAY": "", "WAYLAND_DISPLAY": "", "QT_QPA_PLATFORM": ""},
+              none),
+             ("Qt's arguments that name no display", ["-reverse", "-style", "fusion"], {}, none),
              # a leftover DISPLAY, as in an SSH session whose forwarding has ended
-             ("an X display that does not answer", [], {"DISPLAY": ":65001"}),
-             ("-display naming one that does not answer", ["-display", ":65001"], {}),
+             ("an X display that does not answer", [], {"DISPLAY": ":65001"},
+              "cannot open display :65001"),
+             ("-display naming one that does not answer", ["-display", ":65001"], {},
+              "cannot open display :65001"),
              # a leftover WAYLAND_DISPLAY, its compositor gone
-             ("a Wayland display whose socket is missing", [], {"WAYLAND_DISPLAY": "wayland-9"}),
-             ("a Wayland socket nobody listens on", [], {"WAYLAND_DISPLAY": "wayland-deaf"}),
-             ("a Wayland socket nobody listens on, by its path", [], {"WAYLAND_DISPLAY": deaf}),
+             ("a Wayland display whose socket is missing", [], {"WAYLAND_DISPLAY": "wayland-9"},
+              "cannot open Wayland display wayland-9"),
+             ("a Wayland socket nobody listens on", [], {"WAYLAND_DISPLAY": "wayland-deaf"},
+              "cannot open Wayland display wayland-deaf"),
+             ("a Wayland socket nobody listens on, by its path", [], {"WAYLAND_DISPLAY": deaf},
+              f"cannot open Wayland display {deaf}"),
              ("neither the X display nor the Wayland one answers", [],
-              {"DISPLAY": ":65001", "WAYLAND_DISPLAY": "wayland-deaf"}))
-    for what, args, extra in cases:
+              {"DISPLAY": ":65001", "WAYLAND_DISPLAY": "wayland-deaf"},
+              "cannot open display :65001 or Wayland display wayland-deaf"))
+    for what, args, extra, said in cases:
         status, out, err = run(program, args, bare_environment(runtime_dir, **extra))
-        checks.expect(status == 1 and out == "" and err == NO_DISPLAY + "\n",
-                      f"no display, {what}: one line on standard error and status 1",
+        expected = f"clubdesk: {said}{ADVICE}\n"
+        checks.expect(status == 1 and out == "" and err == expected,
+                      f"no display, {what}: '{said}' on one line on standard error and status 1",
                       f"status {status}, stdout {out!r}, stderr {err!r}")
 
 
@@ -83,7 +93,8 @@ def check_answers(checks, program, version, runtime_dir):
                   f"status {status}, stdout {out!r}, stderr {err!r}")
     status, out, err = run(program, ["--help"], env)
     named = all(word in out for word in ("Usage: clubdesk", "--version", "QT_QPA_PLATFORM",
-                                         "DISPLAY", "WAYLAND_DISPLAY", "QT_SCALE_FACTOR"))
+                                         "DISPLAY", "WAYLAND_DISPLAY", "QT_SCALE_FACTOR",
+                                         "Xft.dpi"))
     checks.expect(status == 0 and out.startswith("Usage: clubdesk") and named and err == "",
                   "--help prints the usage, the options and the environment, with no display",
                   f"status {status}, stdout {out!r}, stderr {err!r}")

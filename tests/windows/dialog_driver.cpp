@@ -24,7 +24,7 @@ void DialogDriver::Poll() {
   QStringList buttons;
   for (auto* button : dialog->findChildren<QPushButton*>()) buttons << button->text();
   seen.push_back({dialog->windowTitle(), text ? text->text() : QString(),
-                  dialog->findChild<QLabel*>("Icon") != nullptr, buttons});
+                  dialog->findChild<QLabel*>("Icon") != nullptr, buttons, dialog->width()});
   if (script_.empty()) {
     ++unexpected;
     dialog->done(0);

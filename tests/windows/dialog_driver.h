@@ -19,6 +19,7 @@ class DialogDriver : public QObject {
     QString text;
     bool errorIcon;
     QStringList buttons;  // their captions, in order
+    int width;
   };
 
   DialogDriver();

@@ -1,5 +1,6 @@
 // Our layer over Qt: application title, boxes, error report and the controls' keyboard habits.
 #include <QApplication>
+#include <QFontMetrics>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QSignalSpy>
@@ -75,6 +76,55 @@ TEST_F(Boxes, AnErrorInAHandlerIsReportedWithAFullStopAndGoesNoFurther) {
   EXPECT_EQ(dialogs->Texts(), (QStringList{"'' is not a valid integer value.", "Out of memory."}));
   EXPECT_TRUE(dialogs->seen[0].errorIcon);
   EXPECT_EQ(dialogs->seen[0].title, "windows_tests");
+}
+
+// What each window manager of docs/desktops.md keeps in a box's title bar besides the title, as
+// measured there on Debian 12 and 13: the frame's width less the widest elided title it drew.
+TEST(BoxWidthForTitle, LeavesEachWindowManagerRoomForTheWholeTitle) {
+  // The widest face the five draw titles in here, at the largest size: GNOME's default,
+  // Cantarell Bold 11, falls back to it where Cantarell is missing, as on these systems.
+  QFont widest("DejaVu Sans");
+  widest.setBold(true);
+  widest.setPointSize(11);
+  const struct {
+    const char* windowManager;
+    int titleBar;
+    int besideTitle;
+  } measured[] = {
+      {"openbox", 20, 111},
+      {"xfwm4", 29, 85},
+      {"metacity", 42, 55},
+      {"mutter 43", 37, 45},
+      {"mutter 48", 39, 118},
+      {"kwin_x11 5 (Breeze)", 41, 129},
+      {"kwin_x11 6 (Breeze)", 36, 115},
+  };
+  for (const QString title : {"clubdesk", "windows_tests", "Клубдеск за билети"}) {
+    for (const auto& m : measured) {
+      EXPECT_GE(BoxWidthForTitle(title, m.titleBar),
+                QFontMetrics(widest).horizontalAdvance(title) + m.besideTitle)
+          << m.windowManager << ", " << title.toStdString();
+    }
+  }
+}
+
+TEST_F(Boxes, AreWideEnoughForTheirTitleAndKeepALongTextWhole) {
+  const QString longText = QString("Сигурни ли сте? ").repeated(12).trimmed();
+  for (int box = 0; box < 4; ++box) dialogs->Expect(DialogDriver::Reply::Enter);
+  ShowMessage("?");
+  AskYesNo("?");
+  ShowErrorBox("?");
+  ShowMessage(longText);
+  ASSERT_TRUE(dialogs->Done());
+  ASSERT_EQ(dialogs->seen.size(), 4u);
+  // Offscreen no window manager frames a window: metacity's title bar is assumed, the tallest.
+  const int least = BoxWidthForTitle("windows_tests", 42);
+  for (const auto& box : dialogs->seen) {
+    EXPECT_EQ(box.title, "windows_tests");
+    EXPECT_GE(box.width, least) << box.text.toStdString();
+  }
+  EXPECT_GT(dialogs->seen[3].width, QFontMetrics(QApplication::font()).horizontalAdvance(longText))
+      << "a text wider than the title keeps the box's width its own";
 }
 
 TEST(Controls, KeepTheOriginalKeyboardHabits) {
