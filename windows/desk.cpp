@@ -84,9 +84,9 @@ void KeepKeyboard(const QWidget* actedIn) {
 // The window of the program that last had the keyboard.
 QPointer<QWidget> lastActive;
 
-// A page or the club selector that the desktop minimizes by itself (kwin's and mutter's keys for
-// it act on the window with the keyboard) minimizes the program: it has no taskbar entry of its
-// own to come back by.
+// A page or the club selector that the desktop minimizes by itself (kwin's Meta+PgDown acts on
+// the window with the keyboard) minimizes the program: it has no taskbar entry of its own to
+// come back by.
 class TMinimizedWithMainWindow : public QObject {
  public:
   using QObject::QObject;
@@ -132,7 +132,6 @@ void FollowMainWindowsState(bool wasMinimized) {
   FollowState();
   QWidget* heir = PageWindow(state->ActivePage);
   if (!heir) heir = hadKeyboard && hadKeyboard->isVisible() ? hadKeyboard.data() : Form1;
-  if (heir != Form1) heir->raise();
   GiveKeyboardBack(heir);
 }
 
