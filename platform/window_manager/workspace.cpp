@@ -47,6 +47,7 @@ class TWorkspaceWatch : public QObject, public QAbstractNativeEventFilter {
     const auto* event = static_cast<const xcb_generic_event_t*>(message);
     if ((event->response_type & 0x7f) != XCB_PROPERTY_NOTIFY) return false;
     const auto* notify = reinterpret_cast<const xcb_property_notify_event_t*>(event);
+    // The main window's own properties first: they change seldom, and a name costs a lookup.
     if (notify->window == main_->internalWinId() && notify->atom == Atom(c, "_NET_WM_DESKTOP")) {
       if (const auto workspace = Workspace(c, notify->window)) {
         for (QWidget* window : others_()) PutOnWorkspace(c, window, *workspace);
