@@ -114,13 +114,14 @@ def expected(session, rect):
 
 def frame_rect(desktop, session, window):
     """The main window's frame as it shows on the screen. KWin's frame window is the frame it
-    draws (KWin 6 in a Wayland session has none: it draws the frame itself, and says it in the X
-    server's pixels), where KWin 5 in a scaled Wayland session says half of it in
+    draws (KWin 6 in a Wayland session frames nothing in X: it draws the frame itself, and says
+    it in the X server's pixels), where KWin 5 in a scaled Wayland session says half of it in
     _NET_FRAME_EXTENTS; mutter's frame window also holds invisible borders for resizing, and
     its word is the frame."""
     if session.window_manager in ("kwin", "kde"):
         frame = desktop.frame_of(window)
-        if frame != window:
+        # KWin 6 wraps the window in one of its own place and size.
+        if frame != window and desktop.client_rect(frame) != desktop.client_rect(window):
             return desktop.client_rect(frame)
     return desktop.outer_rect(window)
 
