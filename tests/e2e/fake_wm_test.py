@@ -23,12 +23,14 @@ sys.path.insert(0, os.path.join(HERE, "..", "support"))
 
 from Xlib import X, display
 
-from e2e_test import BUTTON8, FORM1_OUTER, SCREEN, Clubdesk, Desktop, wait_forms, wait_until
+from e2e_test import (BUTTON8, FORM1_OUTER, SCREEN, Clubdesk, Desktop, next_match_button,
+                      wait_forms, wait_until)
 from fake_wm import EXTENTS
 from frame_history import BLOCK, WINDOW, shown_geometries, watch_command
 from xsession import Checks, Failure, require_tools, stop_on_signals
 
 FAKE_WM = os.path.join(HERE, "fake_wm.py")
+HOME_BUTTON = (408, 120, 209, 65)  # a match page's "Към Начало"
 
 ANSWERS = [
     # answer        stand-ins  frames shown  as which window managers answer
@@ -139,6 +141,27 @@ def check_answer(checks, desktop, binary, answer, stand_ins, shown):
         usable, why = False, str(failure)
     checks.expect(usable, f"{answer}: the program is usable: \"Мачове\" opens the club "
                   "selector", why)
+    if answer == "right":
+        keyboard_without_activation(checks, desktop, app)
+
+
+def keyboard_without_activation(checks, desktop, app):
+    """A window manager that takes no requests to activate a window (no _NET_ACTIVE_WINDOW) leaves
+    the keyboard to the program: after a page goes, the main window has it."""
+    focus = lambda: int(desktop.run("xdotool", "getwindowfocus").strip() or 0)
+    try:
+        app.click_client(next_match_button(2))
+        page = wait_forms(desktop, app, ["Form1", "Form3"], "after row 2's "
+                          "\"следващ мач\"")["Form3"]
+        wait_until("Form3 to take the keyboard", lambda: focus() == page)
+        app.click_in(page, HOME_BUTTON)
+        wait_forms(desktop, app, ["Form1"], "after \"Към Начало\"")
+        wait_until("Form1 to take the keyboard", lambda: focus() == app.form1)
+        failure = ""
+    except Failure as why:
+        failure = f"{why}; the keyboard is in {focus():#x}"
+    checks.expect(not failure, "with no activation asked of the window manager, the main window "
+                  "has the keyboard after the page goes", failure)
 
 
 def main(argv):
