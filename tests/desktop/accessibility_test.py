@@ -379,15 +379,15 @@ def walk_the_bill(checks, tree, desktop, hearing, bill):
     tree.act(bill, ("setfocus",))
     wait_until("the bill's list to have the focus",
                lambda: states(bill).contains(pyatspi.STATE_FOCUSED))
+    def told(place):
+        return any(name == TICKET_LINE and re.fullmatch(PLACE, description) and
+                   re.fullmatch(PLACE, description).groups() == (str(place), "2")
+                   for name, description in hearing.focused())
+
     for place in (1, 2):
         press(desktop, "Down")
-
-        def told(place=place):
-            return any(name == TICKET_LINE and re.fullmatch(PLACE, description) and
-                       re.fullmatch(PLACE, description).groups() == (str(place), "2")
-                       for name, description in hearing.focused())
-
-        checks.expect(eventually(told), f"Down {place}: the focus moves to line {place} of 2",
+        checks.expect(eventually(lambda: told(place)),
+                      f"Down {place}: the focus moves to line {place} of 2",
                       f"focus went to: {hearing.focused()}")
         current = rows[place - 1]
         checks.expect(states(current).contains(pyatspi.STATE_FOCUSED) and
@@ -396,6 +396,15 @@ def walk_the_bill(checks, tree, desktop, hearing, bill):
                               for row in rows if row != current),
                       f"line {place}, and it alone, is focused and selected")
         hearing.forget()
+    # Back in the list from the next control, a reader hears the line the user left there.
+    press(desktop, "Tab")
+    wait_until("'Обща сметка' to have the focus",
+               lambda: hearing.focused()[-1:] == [("Обща сметка", "")])
+    hearing.forget()
+    press(desktop, "shift+Tab")
+    checks.expect(eventually(lambda: told(2)), "when Shift+Tab comes back to the bill's list its "
+                  "focus goes on to the line left current, 2 of 2",
+                  f"focus went to: {hearing.focused()}")
 
 
 def check_window_roles(checks, tree, _desktop, _hearing):
