@@ -51,6 +51,14 @@ bool Away() {
   return Form1->isMinimized();
 }
 
+// The window that takes the keyboard when the one that has it goes: the page that stays, else
+// the main window; nullptr when neither is on the screen.
+QWidget* Heir() {
+  TForm* heir = PageWindow(state->ActivePage);
+  if (!heir || !heir->isVisible()) heir = Form1;
+  return heir->isVisible() && !Away() ? heir : nullptr;
+}
+
 // Makes every window show what the state says: its controls, and whether it is shown. True if a
 // window was opened, which takes the keyboard as it opens.
 bool FollowState() {
@@ -58,16 +66,24 @@ bool FollowState() {
   bool opened = false;
   const bool away = Away();
   const auto show = [&opened, away](TForm* window, bool shown) {
-    opened = opened || (shown && !away && !window->isVisible());
-    window->SetShown(shown && !away);
+    shown = shown && !away;
+    if (shown == window->isVisible()) return;
+    opened = opened || shown;
+    // A window that goes with the keyboard hands it on first: left to the window manager, it
+    // would go to a window of its choice for a moment, which a screen reader speaks.
+    if (QWidget* heir = Heir(); !shown && heir && window->isActiveWindow()) {
+      HandKeyboardOver(heir);
+    }
+    window->SetShown(shown);
   };
-  // The page that is shown comes last, in front of everything and with the keyboard, even where
-  // the club selector comes back with it.
+  // What is shown comes first, the page last, in front of everything and with the keyboard, even
+  // where the club selector comes back with it; then what goes, once the page has the keyboard.
+  if (state->SelectorShown) show(Form12, true);
+  if (TForm* page = PageWindow(state->ActivePage)) show(page, true);
   for (TPage page : kWindowPages) {
     if (page != state->ActivePage) show(PageWindow(page), false);
   }
-  show(Form12, state->SelectorShown);
-  if (TForm* page = PageWindow(state->ActivePage)) show(page, true);
+  if (!state->SelectorShown) show(Form12, false);
   return opened;
 }
 
@@ -76,9 +92,7 @@ bool FollowState() {
 // to any window, or to none. Once the main window has closed the run is ending.
 void KeepKeyboard(const QWidget* actedIn) {
   if (!actedIn || actedIn->isVisible() || !Form1->isVisible()) return;
-  TForm* heir = PageWindow(state->ActivePage);
-  if (!heir) heir = Form1;
-  if (heir->isVisible()) GiveKeyboardBack(heir);
+  if (QWidget* heir = Heir()) GiveKeyboardBack(heir);
 }
 
 // The window of the program that last had the keyboard.

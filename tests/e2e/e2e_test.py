@@ -704,6 +704,49 @@ def focus_run(checks, desktop, binary):
                                      "after Space on the main window"))
 
 
+def closed_selector_run(checks, desktop, binary):
+    """The club selector closed by the desktop with a page shown (a pager's or a task manager's
+    close, Alt+F4 where the window manager offers it): the keyboard goes to the page, and on the
+    way to no other window, which a screen reader would speak."""
+    app = Clubdesk(desktop, binary)
+    app.learn_client_area()
+    app.click_client(BUTTON8)
+    form12 = wait_forms(desktop, app, ["Form1", "Form12"], "after \"Мачове\"")["Form12"]
+    picked = selector_item_rect(SELECTOR_ITEMS.index("ЦСКА"))
+    app.click_in(form12, picked)
+    form3 = wait_forms(desktop, app, ["Form1", "Form12", "Form3"], "after picking ЦСКА")["Form3"]
+    wait_until("Form3 to take the keyboard", lambda: desktop.active_window() == form3)
+    app.click_in(form12, picked)  # the club picked already: nothing happens but the click
+    wait_until("the selector to take the keyboard", lambda: desktop.active_window() == form12)
+
+    def close():
+        desktop.run("wmctrl", "-i", "-c", hex(form12), check=True)
+        wait_forms(desktop, app, ["Form1", "Form3"], "after the selector is closed")
+        try:
+            wait_until("Form3 to take the keyboard", lambda: desktop.active_window() == form3)
+        except Failure:
+            pass  # the check below says where it went
+        time.sleep(0.3)  # a window manager's late move would show here
+
+    strays = [w for w in active_windows_while(desktop, close) if w not in (0, form12, form3)]
+    active = desktop.active_window()
+    checks.expect(active == form3 and not strays,
+                  "the selector closed by the desktop hands the keyboard to the page, and to no "
+                  "other window on the way",
+                  f"the active window is {active} ({window_name(desktop, active)}); on the way: "
+                  + ", ".join(f"{w} ({window_name(desktop, w)})" for w in strays))
+    count_field = page_count_field(desktop, form3)
+    before = desktop.shot(form3).region(count_field)
+    desktop.key("space")
+    try:
+        wait_until("the count field to change after Space",
+                   lambda: desktop.shot(form3).region(count_field) != before)
+        failure = ""
+    except Failure as why:
+        failure = str(why)
+    checks.expect(not failure, "the next Space buys a ticket on the page", failure)
+
+
 def active_windows_while(desktop, act):
     """Each window that _NET_ACTIVE_WINDOW names while act runs, in order: a change that lasts a
     few milliseconds is missed by polling, so the root's property is watched."""
@@ -921,8 +964,8 @@ def save_screen(desktop, name):
 def run_scenarios(checks, desktop, binary):
     desktop.start()
     x_and_window_manager = len(desktop.processes)
-    for scenario in (main_run, close_run, exit_run, focus_run, keyboard_run,
-                     together_run):
+    for scenario in (main_run, close_run, exit_run, focus_run, closed_selector_run,
+                     keyboard_run, together_run):
         failed_before = len(checks.failed)
         # Each run starts with the pointer away from the program's windows. Left on the menu bar
         # item that the last run clicked, it lay over the next program's menu bar: KWin 6.7, which
