@@ -111,12 +111,14 @@ def stop_group(process, grace=2.0, leader_first=False):
                 break
             except subprocess.TimeoutExpired:
                 continue
-    else:
-        # The leader is gone; anything it left in its group goes too.
-        try:
-            os.killpg(process.pid, signal.SIGKILL)
-        except ProcessLookupError:
-            pass
+    # The leader is gone; anything it left in its group goes too. kwin_x11 crashes as it ends,
+    # and its crash handler starts it again in the group: left alone, that kwin took over the
+    # next X server given the same display number (a Wayland session's XWayland, which lost its
+    # own window manager and ended).
+    try:
+        os.killpg(process.pid, signal.SIGKILL)
+    except ProcessLookupError:
+        pass
 
 
 def start_reporting(start, who, what, timeout):
