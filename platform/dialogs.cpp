@@ -115,14 +115,13 @@ class TMessageDialog : public QDialog {
 
 // Window managers differ in where the keyboard goes when a box leaves: some pass it to the main
 // window even from a box over a page. The box hands it to the window it came over as it goes,
-// and that window asks for it again, its focus on the control that had it, once the box's window
-// is destroyed: xfwm4 passes the keyboard on only then.
+// and that window is made active again, its focus on the control that had it.
 TModalResult RunBox(const QString& text, bool errorIcon, const std::vector<TButtonSpec>& buttons,
                     TModalResult escapeResult) {
   const QPointer<QWidget> owner = QApplication::activeWindow();
   LeaveMenuBarKeyboard(owner);
   const TModalResult result = TMessageDialog(text, errorIcon, buttons, escapeResult, owner).Run();
-  if (owner && owner->isVisible()) GiveKeyboardBack(owner);
+  if (owner && owner->isVisible()) owner->activateWindow();
   return result;
 }
 

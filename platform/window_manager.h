@@ -2,8 +2,8 @@
 // lists of windows it keeps for taskbars, pagers and window switchers, which window has the
 // keyboard, and the workspace each window is on; and where on the screen the program's places
 // count from. Without X11 (Qt's offscreen platform, a Wayland session) or without a window
-// manager every call here does nothing and knows nothing, but GiveKeyboardBack leaves the asking
-// to Qt. The code lives in window_manager/, a file per concern.
+// manager every call here does nothing and knows nothing. The code lives in window_manager/, a
+// file per concern.
 #pragma once
 
 #include <QMargins>
@@ -49,17 +49,11 @@ void SetIconName(QWidget* window, const QString& name);
 // the window made, before it is first shown. Without X11 it does nothing.
 void SetDesktopEntry(QWidget* window, const QString& desktopFileName);
 
-// Makes the window, which is shown, the active one again after a window of the program has gone
-// and the window manager has moved the keyboard as it liked: for a moment, until the user
-// presses a key or a button, the window manager's further moves of the keyboard to other windows
-// of the program are overruled. Without X11 Qt asks.
-void GiveKeyboardBack(QWidget* window);
-
 // Hands the keyboard from the program's active window, about to go, straight to the window,
 // which is shown, as ICCCM lets a program that has the keyboard. Window managers fall back to a
 // window of their own choice when the window with the keyboard goes (openbox and xfwm4 to the
 // main window, never to a window kept off the taskbar), and a screen reader speaks that window
-// before GiveKeyboardBack can undo it. Without X11 it does nothing.
+// before the program can ask for the one it meant. Without X11 it does nothing.
 void HandKeyboardOver(QWidget* window);
 
 // The program's other windows go with the main window to each workspace the window manager puts

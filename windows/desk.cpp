@@ -92,7 +92,7 @@ bool FollowState() {
 // to any window, or to none. Once the main window has closed the run is ending.
 void KeepKeyboard(const QWidget* actedIn) {
   if (!actedIn || actedIn->isVisible() || !Form1->isVisible()) return;
-  if (QWidget* heir = Heir()) GiveKeyboardBack(heir);
+  if (QWidget* heir = Heir()) heir->activateWindow();
 }
 
 // The window of the program that last had the keyboard.
@@ -146,7 +146,7 @@ void FollowMainWindowsState(bool wasMinimized) {
   FollowState();
   QWidget* heir = PageWindow(state->ActivePage);
   if (!heir) heir = hadKeyboard && hadKeyboard->isVisible() ? hadKeyboard.data() : Form1;
-  GiveKeyboardBack(heir);
+  heir->activateWindow();
 }
 
 TAppState& AppState() {

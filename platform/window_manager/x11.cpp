@@ -84,9 +84,4 @@ void Request(xcb_connection_t* c, xcb_window_t root, xcb_window_t window, const 
   xcb_flush(c);
 }
 
-void RequestActivation(xcb_connection_t* c, xcb_window_t root, xcb_window_t window) {
-  constexpr uint32_t kFromApplication = 1;
-  Request(c, root, window, "_NET_ACTIVE_WINDOW", {kFromApplication, XCB_CURRENT_TIME});
-}
-
 }  // namespace x11

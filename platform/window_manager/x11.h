@@ -41,9 +41,4 @@ void AddStates(xcb_connection_t* c, xcb_window_t window, std::initializer_list<c
 void Request(xcb_connection_t* c, xcb_window_t root, xcb_window_t window, const char* type,
              std::initializer_list<uint32_t> values = {});
 
-// Asks the window manager to make the window active, with no time of its own (CurrentTime): the
-// window manager takes the request as made now. Qt stamps its own with the time of the last
-// input, and the X server ignores a change of focus stamped earlier than the last one made.
-void RequestActivation(xcb_connection_t* c, xcb_window_t root, xcb_window_t window);
-
 }  // namespace x11
