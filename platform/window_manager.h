@@ -57,9 +57,9 @@ void SetDesktopEntry(QWidget* window, const QString& desktopFileName);
 void HandKeyboardOver(QWidget* window);
 
 // The program's other windows go with the main window to each workspace the window manager puts
-// it on (or to every workspace): `others` names them, shown or hidden. Each is placed there
-// again before it is shown (see JoinMainWindowsWorkspace).
+// it on (or to every workspace): `others` names them; those shown go at once, the hidden ones as
+// they are shown (see JoinMainWindowsWorkspace).
 void FollowMainWindowsWorkspace(QWidget* main, std::function<std::vector<QWidget*>()> others);
 
-// Puts a hidden window on the main window's workspace, to appear there when it is shown.
+// Puts a window just shown on the main window's workspace.
 void JoinMainWindowsWorkspace(QWidget* window);

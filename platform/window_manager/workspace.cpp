@@ -20,18 +20,13 @@ std::optional<uint32_t> Workspace(xcb_connection_t* c, xcb_window_t window) {
   return said[0];
 }
 
-// A window that is shown asks the window manager to move it; one that is not says where it
-// wants to appear, as a window about to be mapped does.
+// Asked of the window manager for a mapped window, even one it is only now taking in: set on a
+// window before its mapping, every workspace (0xFFFFFFFF) put a page on xfwm4's last workspace.
 void PutOnWorkspace(xcb_connection_t* c, QWidget* window, uint32_t workspace) {
   const xcb_window_t id = WindowOf(window);
   if (Workspace(c, id) == workspace) return;
-  if (window->isVisible()) {
-    constexpr uint32_t kFromApplication = 1;
-    Request(c, RootOf(c, id), id, "_NET_WM_DESKTOP", {workspace, kFromApplication});
-  } else {
-    SetValues(c, id, Atom(c, "_NET_WM_DESKTOP"), XCB_ATOM_CARDINAL, {workspace});
-    xcb_flush(c);
-  }
+  constexpr uint32_t kFromApplication = 1;
+  Request(c, RootOf(c, id), id, "_NET_WM_DESKTOP", {workspace, kFromApplication});
 }
 
 class TWorkspaceWatch : public QObject, public QAbstractNativeEventFilter {
@@ -50,7 +45,12 @@ class TWorkspaceWatch : public QObject, public QAbstractNativeEventFilter {
     // The main window's own properties first: they change seldom, and a name costs a lookup.
     if (notify->window == main_->internalWinId() && notify->atom == Atom(c, "_NET_WM_DESKTOP")) {
       if (const auto workspace = Workspace(c, notify->window)) {
-        for (QWidget* window : others_()) PutOnWorkspace(c, window, *workspace);
+        // A hidden window joins the main window's workspace as it is shown; asking of one
+        // before that would make its native window, at start-up too, when the window manager
+        // first places the main window.
+        for (QWidget* window : others_()) {
+          if (window->isVisible()) PutOnWorkspace(c, window, *workspace);
+        }
       }
     }
     return false;

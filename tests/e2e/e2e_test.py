@@ -949,6 +949,27 @@ def workspaces_run(checks, desktop, app, windows):
                   "there the page and the selector are shown beside it, the page in front",
                   failure or f"stacking {desktop.stacking()}")
 
+    # Kept on every workspace, the main window keeps there the page shown then, and a page it
+    # shows later: a new window would appear on the current workspace alone.
+    every = "4294967295"
+    app.click_in(windows["Form12"], selector_item_rect(SELECTOR_ITEMS.index("Левски ")))
+    try:
+        form4 = wait_forms(desktop, app, ["Form1", "Form12", "Form4"], "after selecting Левски")
+        form4 = form4["Form4"]
+        desktop.run("xdotool", "set_desktop_for_window", str(form1), "-1", check=True)
+        wait_until("Form1, Form12 and Form4 on every workspace", lambda: all(
+            workspace(w) == every for w in (form1, windows["Form12"], form4)))
+        desktop.run("wmctrl", "-s", "0", check=True)
+        app.click_in(windows["Form12"], selector_item_rect(SELECTOR_ITEMS.index("ЦСКА")))
+        wait_forms(desktop, app, ["Form1", "Form12", "Form3"], "after selecting ЦСКА again")
+        wait_until("Form3 on every workspace", lambda: workspace(windows["Form3"]) == every)
+        failure = ""
+    except Failure as why:
+        failure = f"{why}; " + ", ".join(
+            f"{name} on {workspace(w) or 'none'}" for name, w in windows.items())
+    checks.expect(not failure, "kept on every workspace, the main window keeps the page and the "
+                  "selector there, and the page it shows next", failure)
+
 
 def save_screen(desktop, name):
     """Keeps what the screen showed, in the working directory, for whoever reads the failure."""
