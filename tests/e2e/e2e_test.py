@@ -106,6 +106,9 @@ class Desktop(XSession):
         self.window_manager = window_manager
         self.screen, self.scale = screen, scale  # a Wayland session's, in device pixels
         self.screen_shown = not wayland  # whether the screen as shown can be read; see shot()
+        # What the pointer's moves are divided by; learned at the first move where it may not
+        # be 1 (see move_pointer).
+        self.motion_divisor = None if wayland and scale != 1 else 1
         if not wayland:
             self.env["QT_QPA_PLATFORM"] = "xcb"
 
@@ -225,10 +228,34 @@ class Desktop(XSession):
         self.run(sys.executable, EMULATE_INPUT, *map(str, action), check=True)
 
     def click(self, x, y):
-        self.emulate("move", x, y)
-        wait_until(f"the pointer to reach {x},{y}", lambda: self.pointer() == (x, y))
+        self.move_pointer(x, y)
         time.sleep(0.05)
         self.emulate("click", 1)
+
+    def move_pointer(self, x, y):
+        """Moves the pointer to x, y and waits until the X server has it there.
+
+        KWin 6.7 takes the motion that XWayland hands it through libei in its own logical
+        pixels, not XWayland's: in a session scaled 2x whose X programs scale themselves, a move
+        to x, y lands at 2x, 2y. Where the first move falls short so, each move of the session is
+        divided by its scale, and lands within that many pixels of the point."""
+        if self.motion_divisor is None:
+            self.emulate("move", x, y)
+            try:
+                wait_until(f"the pointer to reach {x},{y}", lambda: self.pointer() == (x, y),
+                           timeout=1)
+                self.motion_divisor = 1
+                return
+            except Failure:
+                self.motion_divisor = self.scale
+        divisor = self.motion_divisor
+
+        def there():
+            at = self.pointer()
+            return at and abs(at[0] - x) < divisor and abs(at[1] - y) < divisor
+
+        self.emulate("move", x // divisor, y // divisor)
+        wait_until(f"the pointer to reach {x},{y}", there)
 
     def key(self, chord):
         """Presses a chord such as "shift+F10"."""
@@ -241,7 +268,7 @@ class Desktop(XSession):
         learns where the pointer went once it is over no X window, so the move is not waited for:
         the next program takes far longer to show its first window.
         """
-        self.emulate("move", *POINTER_REST)
+        self.emulate("move", *(at // (self.motion_divisor or 1) for at in POINTER_REST))
 
     def property(self, window, name):
         """What xprop says of one property, after its "="; window may be "-root"."""
