@@ -29,13 +29,13 @@ void TForm::EnsureControls() {
 
 void TForm::setVisible(bool visible) {
   if (visible) EnsureControls();
-  const bool appearing = visible && !isVisible();
-  // The main window is the program's one entry in the desktop's lists of windows.
-  if (appearing && frame_ == TFrame::Borderless) KeepOffTaskbar(this);
+  // The main window is the program's one entry in the desktop's lists of windows, and the
+  // others are where it is.
+  const bool othersAppearing = visible && !isVisible() && frame_ == TFrame::Borderless;
+  if (othersAppearing) KeepOffTaskbar(this);
   QWidget::setVisible(visible);
   if (!visible) return;
-  // The others are where it is.
-  if (appearing && frame_ == TFrame::Borderless) JoinMainWindowsWorkspace(this);
+  if (othersAppearing) JoinMainWindowsWorkspace(this);
   // Only now is there a native window, and it may be a new one.
   FollowContextMenuRules(this);
   AddMenuBarKey(this);

@@ -540,8 +540,7 @@ def main_run(checks, desktop, binary):
                   str(desktop.stacking()))
     x0, y0, _, _ = desktop.client_rect(form3)
     button = (x0 + BUY_BUTTON[0], y0 + BUY_BUTTON[1], BUY_BUTTON[2], BUY_BUTTON[3])
-    count_field = (x0 + COUNT_FIELD[0] + 3, y0 + COUNT_FIELD[1] + 3, COUNT_FIELD[2] - 6,
-                   COUNT_FIELD[3] - 6)
+    count_field = page_count_field(desktop, form3)
 
     def empty_count_field():
         # Form1 shows nothing where the button lies, and a window read on its own shows only
@@ -762,15 +761,7 @@ def closed_selector_run(checks, desktop, binary):
                   "other window on the way",
                   f"the active window is {active} ({window_name(desktop, active)}); on the way: "
                   + ", ".join(f"{w} ({window_name(desktop, w)})" for w in strays))
-    count_field = page_count_field(desktop, form3)
-    before = desktop.shot(form3).region(count_field)
-    desktop.key("space")
-    try:
-        wait_until("the count field to change after Space",
-                   lambda: desktop.shot(form3).region(count_field) != before)
-        failure = ""
-    except Failure as why:
-        failure = str(why)
+    failure = space_buys(desktop, form3)
     checks.expect(not failure, "the next Space buys a ticket on the page", failure)
 
 
@@ -894,15 +885,7 @@ def together_run(checks, desktop, binary):
     checks.expect(not failure and above(stacking, form3, form1),
                   "restored, the main window brings them back, the page in front with the keyboard",
                   failure or f"stacking {stacking}")
-    count_field = page_count_field(desktop, form3)
-    before = desktop.shot(form3).region(count_field)
-    desktop.key("space")
-    try:
-        wait_until("the count field to change after Space",
-                   lambda: desktop.shot(form3).region(count_field) != before)
-        failure = ""
-    except Failure as why:
-        failure = str(why)
+    failure = space_buys(desktop, form3)
     checks.expect(not failure, "the keyboard is back on \"Купи билет\": Space buys a ticket",
                   failure)
 
@@ -928,6 +911,20 @@ def together_run(checks, desktop, binary):
 
     workspaces_run(checks, desktop, app, {"Form1": form1, "Form12": forms["Form12"],
                                           "Form3": form3})
+
+
+def space_buys(desktop, page):
+    """Presses Space; "" where the page's count field then changes, as a purchase changes it,
+    else why not."""
+    count_field = page_count_field(desktop, page)
+    before = desktop.shot(page).region(count_field)
+    desktop.key("space")
+    try:
+        wait_until("the count field to change after Space",
+                   lambda: desktop.shot(page).region(count_field) != before)
+        return ""
+    except Failure as why:
+        return str(why)
 
 
 def page_count_field(desktop, page):
