@@ -7,6 +7,7 @@
 #include "platform/startup/startup.h"
 #include "windows/Unit1.h"
 #include "windows/forms.h"
+#include "windows/run.h"
 
 int main(int argc, char* argv[]) {
   if (const std::optional<int> status = StartBeforeQt(argc, argv)) return *status;

@@ -26,6 +26,7 @@
 #include "windows/Unit3.h"
 #include "windows/desk.h"
 #include "windows/forms.h"
+#include "windows/run.h"
 
 namespace {
 

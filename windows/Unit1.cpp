@@ -15,6 +15,7 @@
 #include "platform/text.h"
 #include "platform/window_manager.h"
 #include "windows/desk.h"
+#include "windows/together.h"
 #include "windows/forms.h"
 
 namespace {

@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QPointer>
-#include <QWindow>
 #include <memory>
 
 #include "platform/dialogs.h"
@@ -95,59 +94,7 @@ void KeepKeyboard(const QWidget* actedIn) {
   if (QWidget* heir = Heir()) heir->activateWindow();
 }
 
-// The window of the program that last had the keyboard.
-QPointer<QWidget> lastActive;
-
-// A page or the club selector that the desktop minimizes by itself (kwin's Meta+PgDown acts on
-// the window with the keyboard) minimizes the program: it has no taskbar entry of its own to
-// come back by.
-class TMinimizedWithMainWindow : public QObject {
- public:
-  using QObject::QObject;
-
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() == QEvent::WindowStateChange &&
-        static_cast<QWidget*>(watched)->isMinimized() && !Form1->isMinimized()) {
-      Form1->showMinimized();
-    }
-    return false;
-  }
-};
-
 }  // namespace
-
-void KeepWindowsTogether() {
-  QObject::connect(qApp, &QGuiApplication::focusWindowChanged, Form1, [](QWindow* focused) {
-    for (TForm* window : AllWindows()) {
-      if (focused && window->windowHandle() == focused) lastActive = window;
-    }
-  });
-  auto* minimized = new TMinimizedWithMainWindow(Form1);
-  for (TForm* window : AllWindows()) {
-    if (window != Form1) window->installEventFilter(minimized);
-  }
-  FollowMainWindowsWorkspace(Form1, [] {
-    std::vector<QWidget*> others;
-    for (TForm* window : AllWindows()) {
-      if (window != Form1) others.push_back(window);
-    }
-    return others;
-  });
-}
-
-void FollowMainWindowsState(bool wasMinimized) {
-  if (Away()) {
-    FollowState();
-    return;
-  }
-  if (!wasMinimized) return;
-  const QPointer<QWidget> hadKeyboard = lastActive;
-  FollowState();
-  QWidget* heir = PageWindow(state->ActivePage);
-  if (!heir) heir = hadKeyboard && hadKeyboard->isVisible() ? hadKeyboard.data() : Form1;
-  heir->activateWindow();
-}
 
 TAppState& AppState() {
   return *state;

@@ -32,17 +32,6 @@ bool Act(const std::function<void()>& action);
 // Makes every window show what the state says.
 void SyncWindows();
 
-// The program's windows act as one on the desktop: the page and the club selector go with the
-// main window to each workspace, and are minimized and restored with it; minimized by the
-// desktop themselves, they minimize the main window. Made once the windows exist.
-void KeepWindowsTogether();
-
-// Minimized, the main window takes the page and the club selector off the screen with it, as
-// the program's one entry on the taskbar: they have no frame or entry of their own to be found
-// by. Restored, it brings them back, the page in front, and the keyboard where it was: in the
-// page where one is shown, else in the window that had it. The run's state is not touched.
-void FollowMainWindowsState(bool wasMinimized);
-
 class QCloseEvent;
 // A close request from the desktop on a page or the club selector runs the action instead of
 // closing, so the state never names a hidden window. Once the main window has closed the run is

@@ -2,7 +2,6 @@
 #pragma once
 
 #include <array>
-#include <functional>
 
 #include "core/app_state.h"
 
@@ -28,18 +27,6 @@ extern TForm8* Form8;
 extern TForm10* Form10;
 extern TForm11* Form11;
 extern TForm12* Form12;
-
-// One run of the program: a fresh state and every window, created in order after the
-// application object, the main window first, and destroyed in reverse order before it.
-class TClubdeskRun {
- public:
-  TClubdeskRun();
-  // A run whose main window is made by makeMainWindow, once the state is there.
-  explicit TClubdeskRun(const std::function<TForm1*()>& makeMainWindow);
-  ~TClubdeskRun();
-  TClubdeskRun(const TClubdeskRun&) = delete;
-  TClubdeskRun& operator=(const TClubdeskRun&) = delete;
-};
 
 // Every page that has a window of its own, that is all but Home.
 inline constexpr std::array<TPage, 8> kWindowPages = {TPage::Form2,  TPage::Form3, TPage::Form4,

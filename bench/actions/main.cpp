@@ -27,6 +27,7 @@
 #include "windows/Unit1.h"
 #include "windows/desk.h"
 #include "windows/forms.h"
+#include "windows/run.h"
 
 namespace {
 

@@ -12,6 +12,7 @@
 #include "windows/Unit12.h"
 #include "windows/desk.h"
 #include "windows/forms.h"
+#include "windows/run.h"
 #include "windows/match_page.h"
 
 using agreement::Brief;

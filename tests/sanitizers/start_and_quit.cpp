@@ -9,6 +9,7 @@
 #include "platform/startup/startup.h"
 #include "windows/Unit1.h"
 #include "windows/forms.h"
+#include "windows/run.h"
 
 namespace {
 

@@ -14,6 +14,7 @@
 #include "windows/Unit3.h"
 #include "windows/Unit8.h"
 #include "windows/forms.h"
+#include "windows/run.h"
 
 namespace {
 

@@ -12,6 +12,7 @@
 #include "platform/idle_work.h"
 #include "windows/Unit1.h"
 #include "windows/forms.h"
+#include "windows/run.h"
 
 namespace {
 

@@ -21,6 +21,7 @@
 #include "windows/Unit8.h"
 #include "windows/desk.h"
 #include "windows/forms.h"
+#include "windows/run.h"
 
 // A fresh run of the program for every test, with its main window shown, and a driver that
 // answers the boxes the test expects.

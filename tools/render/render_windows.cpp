@@ -19,6 +19,7 @@
 #include "windows/Unit12.h"
 #include "windows/desk.h"
 #include "windows/forms.h"
+#include "windows/run.h"
 #include "windows/match_page.h"
 
 namespace {
