@@ -51,6 +51,10 @@ class TMessageDialog : public QDialog {
     setObjectName("MessageDialog");
     setWindowTitle(ApplicationTitle());
     setModal(true);
+    // No minimize button: a box minimized out of sight would leave the program waiting for an
+    // answer nobody can find.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint);
     auto* grid = new QGridLayout(this);
     grid->setSizeConstraint(QLayout::SetFixedSize);
     grid->setHorizontalSpacing(16);
@@ -102,6 +106,15 @@ class TMessageDialog : public QDialog {
   }
   // Esc comes here.
   void reject() override { done(escapeResult_); }
+  // Where the desktop minimizes the box all the same, the program goes with it, and the box
+  // comes back with the program.
+  void changeEvent(QEvent* event) override {
+    QDialog::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange && isMinimized() && owner_ &&
+        !owner_->isMinimized()) {
+      owner_->showMinimized();
+    }
+  }
   // The title bar's close button answers nothing.
   void closeEvent(QCloseEvent* event) override {
     done(mrNone);
@@ -121,7 +134,12 @@ TModalResult RunBox(const QString& text, bool errorIcon, const std::vector<TButt
   const QPointer<QWidget> owner = QApplication::activeWindow();
   LeaveMenuBarKeyboard(owner);
   const TModalResult result = TMessageDialog(text, errorIcon, buttons, escapeResult, owner).Run();
-  if (owner && owner->isVisible()) owner->activateWindow();
+  // The window the user acted in stays in front of the program's others, whichever the window
+  // manager raised as the box went.
+  if (owner && owner->isVisible()) {
+    owner->raise();
+    owner->activateWindow();
+  }
   return result;
 }
 

@@ -41,7 +41,7 @@ void TForm::setVisible(bool visible) {
   AddMenuBarKey(this);
 }
 
-void TForm::SetShown(bool shown) {
+void TForm::SetShown(bool shown, bool activate) {
   if (shown == isVisible()) return;
   if (!shown) {
     hide();
@@ -49,7 +49,10 @@ void TForm::SetShown(bool shown) {
   }
   // A window the desktop minimized by itself comes back as it was laid out, not minimized.
   setWindowState(windowState() & ~Qt::WindowMinimized);
+  // A window that is not to take the keyboard says so as it is mapped: window managers give
+  // the keyboard to a window they map, some of them a moment after the one meant for it.
+  setAttribute(Qt::WA_ShowWithoutActivating, !activate);
   show();
   raise();
-  activateWindow();
+  if (activate) activateWindow();
 }

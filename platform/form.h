@@ -14,9 +14,9 @@ class TForm : public QWidget {
   // the frame goes at the screen position), counted from the primary monitor's corner.
   TForm(const QString& caption, QRect client, TFrame frame);
 
-  // Showing a hidden window brings it in front and makes it active; showing a shown window or
-  // hiding a hidden one changes nothing.
-  void SetShown(bool shown);
+  // Showing a hidden window brings it in front and, with `activate`, makes it active; showing a
+  // shown window or hiding a hidden one changes nothing.
+  void SetShown(bool shown, bool activate = true);
 
   // A window's controls are built the first time it is shown or asked for them, so a window
   // the user never opens costs the start-up nothing.

@@ -31,6 +31,8 @@ void ActLikeAlt(QWidget* window) {
   QCoreApplication::sendEvent(window, &release);
 }
 
+std::function<void(QWidget*)> menuBarCalled;
+
 // The shown window that holds the program's menu bar.
 QWidget* MenuBarWindow() {
   for (QWidget* window : QApplication::topLevelWidgets()) {
@@ -66,9 +68,16 @@ void AddMenuBarKey(QWidget* window) {
   if (window->findChild<QShortcut*>(kShortcutName, Qt::FindDirectChildrenOnly)) return;
   auto* shortcut = new QShortcut(Qt::Key_F10, window);
   shortcut->setObjectName(kShortcutName);
-  QObject::connect(shortcut, &QShortcut::activated, window, [] {
-    if (QWidget* menuBarWindow = MenuBarWindow()) ActLikeAltOnceActive(menuBarWindow);
+  QObject::connect(shortcut, &QShortcut::activated, window, [window] {
+    QWidget* menuBarWindow = MenuBarWindow();
+    if (!menuBarWindow) return;
+    if (menuBarWindow != window && menuBarCalled) menuBarCalled(menuBarWindow);
+    ActLikeAltOnceActive(menuBarWindow);
   });
+}
+
+void WatchMenuBarCalls(std::function<void(QWidget* menuBarWindow)> broughtInFront) {
+  menuBarCalled = std::move(broughtInFront);
 }
 
 void LeaveMenuBarKeyboard(QWidget* window) {

@@ -7,9 +7,14 @@
 
 #include <QProxyStyle>
 #include <QWidget>
+#include <functional>
 
 // Gives the window its F10. Calling it again changes nothing.
 void AddMenuBarKey(QWidget* window);
+
+// Calls `broughtInFront` each time F10 in a window without a menu bar brings the window that has
+// one in front, as a click on its menu bar would, just before it asks for that window.
+void WatchMenuBarCalls(std::function<void(QWidget* menuBarWindow)> broughtInFront);
 
 // A box is about to take the keyboard from window. If its menu bar holds the keyboard (an item
 // without a menu picked with Enter), the bar leaves its keyboard mode first, as Escape makes it,

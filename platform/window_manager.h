@@ -1,7 +1,7 @@
 // What only the window manager of an X11 desktop knows: the frame it draws around a window, the
 // lists of windows it keeps for taskbars, pagers and window switchers, which window has the
-// keyboard, and the workspace each window is on; and where on the screen the program's places
-// count from. Without X11 (Qt's offscreen platform, a Wayland session) or without a window
+// keyboard, which window a press of the pointer lands on, and the workspace each window is on;
+// and where on the screen the program's places count from. Without X11 (Qt's offscreen platform, a Wayland session) or without a window
 // manager every call here does nothing and knows nothing. The code lives in window_manager/, a
 // file per concern.
 #pragma once
@@ -55,6 +55,11 @@ void SetDesktopEntry(QWidget* window, const QString& desktopFileName);
 // main window, never to a window kept off the taskbar), and a screen reader speaks that window
 // before the program can ask for the one it meant. Without X11 it does nothing.
 void HandKeyboardOver(QWidget* window);
+
+// Calls `pressed` as a pointer button is pressed on the window or on its frame (its title bar),
+// before the window manager's answer to the press (activating the window, raising it) reaches
+// the program. Without X11 it does nothing.
+void WatchPresses(QWidget* window, std::function<void()> pressed);
 
 // The program's other windows go with the main window to each workspace the window manager puts
 // it on (or to every workspace): `others` names them; those shown go at once, the hidden ones as

@@ -64,7 +64,7 @@ bool FollowState() {
   for (TForm* window : AllWindows()) window->Sync();
   bool opened = false;
   const bool away = Away();
-  const auto show = [&opened, away](TForm* window, bool shown) {
+  const auto show = [&opened, away](TForm* window, bool shown, bool activate = true) {
     shown = shown && !away;
     if (shown == window->isVisible()) return;
     opened = opened || shown;
@@ -73,14 +73,16 @@ bool FollowState() {
     if (QWidget* heir = Heir(); !shown && heir && window->isActiveWindow()) {
       HandKeyboardOver(heir);
     }
-    window->SetShown(shown);
+    window->SetShown(shown, activate);
   };
   // What is shown comes first, the page last, in front of everything and with the keyboard, even
   // where the club selector comes back with it; then what goes, once the page has the keyboard.
-  if (state->SelectorShown) show(Form12, true);
-  if (TForm* page = PageWindow(state->ActivePage)) show(page, true);
-  for (TPage page : kWindowPages) {
-    if (page != state->ActivePage) show(PageWindow(page), false);
+  TForm* page = PageWindow(state->ActivePage);
+  const bool pageAppearing = page && !page->isVisible() && !away;
+  if (state->SelectorShown) show(Form12, true, !pageAppearing);
+  if (page) show(page, true);
+  for (TPage other : kWindowPages) {
+    if (other != state->ActivePage) show(PageWindow(other), false);
   }
   if (!state->SelectorShown) show(Form12, false);
   return opened;

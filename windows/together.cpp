@@ -1,9 +1,12 @@
 #include "windows/together.h"
 
 #include <QApplication>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QWindow>
+#include <utility>
 
+#include "platform/menu_bar_key.h"
 #include "platform/window_manager.h"
 #include "windows/Unit1.h"
 #include "windows/desk.h"
@@ -13,19 +16,111 @@ namespace {
 
 // The window of the program that last had the keyboard.
 QPointer<QWidget> lastActive;
+// Whether a window of the program has the keyboard; not while another program has it.
+bool programActive = false;
+// The user brought the main window in front of the page shown: a press on it (its title bar,
+// its menu bar, what the page leaves uncovered) or F10 on the page. It stays in front until a
+// page is shown anew.
+bool mainWindowInFront = false;
+// A press on the main window has just come: the activation that follows it is the user's.
+bool pressedOnMainWindow = false;
 
-// A page or the club selector that the desktop minimizes by itself (kwin's Meta+PgDown acts on
-// the window with the keyboard) minimizes the program: it has no taskbar entry of its own to
-// come back by.
-class TMinimizedWithMainWindow : public QObject {
+void UserBroughtMainWindowInFront() {
+  mainWindowInFront = true;
+  pressedOnMainWindow = true;
+}
+
+TForm* ShownPage() {
+  TForm* page = PageWindow(AppState().ActivePage);
+  return page && page->isVisible() ? page : nullptr;
+}
+
+TForm* FormOf(const QWindow* window) {
+  for (TForm* form : AllWindows()) {
+    if (window && form->windowHandle() == window) return form;
+  }
+  return nullptr;
+}
+
+// A box waits for its answer, and the program is all the user comes back to: the box comes
+// back in front of it, with the keyboard, even from where the desktop minimized it.
+void BringBoxBack(QWidget* box) {
+  box->setWindowState(box->windowState() & ~Qt::WindowMinimized);
+  box->show();
+  box->raise();
+  box->activateWindow();
+}
+
+// The window manager gave the keyboard to the main window. Only the main window has an entry
+// in the taskbar and the window switchers, so a user who comes back to the program by them, or
+// whose workspace the window manager brings back, comes back to it; unless the user pressed on
+// it, the page stays in front of it, and the keyboard goes back where it was: a page never
+// lies over the window with the keyboard.
+void MainWindowActivated(bool cameBack, bool pressed, QWidget* hadKeyboard) {
+  if (pressed || Form1->isMinimized()) return;
+  TForm* page = ShownPage();
+  const bool pageInFront = page && !mainWindowInFront;
+  if (pageInFront) page->raise();
+  QWidget* keyboard = nullptr;
+  if (cameBack && hadKeyboard && hadKeyboard != Form1 && hadKeyboard->isVisible()) {
+    keyboard = hadKeyboard;
+  } else if (pageInFront) {
+    keyboard = page;
+  }
+  if (keyboard) keyboard->activateWindow();
+}
+
+void FocusWindowChanged(QWindow* focused) {
+  const bool cameBack = !programActive;
+  programActive = focused != nullptr;
+  const bool pressed = std::exchange(pressedOnMainWindow, false);
+  if (!focused) return;
+  if (QWidget* box = QApplication::activeModalWidget(); box && box->windowHandle() != focused) {
+    return BringBoxBack(box);
+  }
+  TForm* window = FormOf(focused);
+  if (!window) return;  // a box or a menu
+  const QPointer<QWidget> hadKeyboard = std::exchange(lastActive, window);
+  if (window == Form1) return MainWindowActivated(cameBack, pressed, hadKeyboard);
+  // A page that takes the keyboard is where the user is: it is not left under the main window.
+  if (window == ShownPage() && mainWindowInFront) {
+    mainWindowInFront = false;
+    window->raise();
+  }
+}
+
+// A press on the main window, as Qt delivers it where the window system tells no presses of its
+// own (on X11 the press on a window the window manager activates comes after the activation).
+// A page shown anew comes in front of the main window.
+class TWindowsWatch : public QObject {
  public:
   using QObject::QObject;
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() == QEvent::WindowStateChange &&
-        static_cast<QWidget*>(watched)->isMinimized() && !Form1->isMinimized()) {
-      Form1->showMinimized();
+    switch (event->type()) {
+      case QEvent::MouseButtonPress:
+      case QEvent::NonClientAreaMouseButtonPress:
+        if (auto* widget = qobject_cast<QWidget*>(watched); widget && widget->window() == Form1) {
+          mainWindowInFront = true;
+          pressedOnMainWindow = QGuiApplication::focusWindow() != Form1->windowHandle();
+        }
+        break;
+      case QEvent::Show:
+        if (watched != Form1 && watched == ShownPage()) mainWindowInFront = false;
+        break;
+      case QEvent::WindowStateChange:
+        // A page or the club selector that the desktop minimizes by itself (kwin's
+        // Meta+PgDown acts on the window with the keyboard) minimizes the program: it has no
+        // taskbar entry of its own to come back by.
+        if (auto* widget = qobject_cast<QWidget*>(watched);
+            widget && widget->isWindow() && widget != Form1 && FormOf(widget->windowHandle()) &&
+            widget->isMinimized() && !Form1->isMinimized()) {
+          Form1->showMinimized();
+        }
+        break;
+      default:
+        break;
     }
     return false;
   }
@@ -34,15 +129,14 @@ class TMinimizedWithMainWindow : public QObject {
 }  // namespace
 
 void KeepWindowsTogether() {
-  QObject::connect(qApp, &QGuiApplication::focusWindowChanged, Form1, [](QWindow* focused) {
-    for (TForm* window : AllWindows()) {
-      if (focused && window->windowHandle() == focused) lastActive = window;
-    }
-  });
-  auto* minimized = new TMinimizedWithMainWindow(Form1);
-  for (TForm* window : AllWindows()) {
-    if (window != Form1) window->installEventFilter(minimized);
-  }
+  programActive = QGuiApplication::focusWindow() != nullptr;
+  mainWindowInFront = false;
+  pressedOnMainWindow = false;
+  lastActive = nullptr;
+  QObject::connect(qApp, &QGuiApplication::focusWindowChanged, Form1, &FocusWindowChanged);
+  qApp->installEventFilter(new TWindowsWatch(Form1));
+  WatchPresses(Form1, &UserBroughtMainWindowInFront);
+  WatchMenuBarCalls([](QWidget*) { UserBroughtMainWindowInFront(); });
   FollowMainWindowsWorkspace(Form1, [] {
     std::vector<QWidget*> others;
     for (TForm* window : AllWindows()) {

@@ -74,6 +74,8 @@ CLUB_MENU_ITEMS = ["Дунав", "ЦСКА", "Левски", "Arsenal", "Liverpo
 BUY_BUTTON = (408 + 8, 24 + 64, 161, 17)  # "Купи билет" inside its group box
 COUNT_FIELD = (408 + 176, 24 + 64, 25, 21)
 
+PAGE_EXPENSES_BUTTON = (408, 192, 209, 57)  # "Разходи"
+
 # The registration page, relative to the page: "Въведи данни" inside its panel.
 SUBMIT_BUTTON = (7 + 344, 5 + 96, 145, 89)
 
@@ -913,6 +915,163 @@ def together_run(checks, desktop, binary):
                                           "Form3": form3})
 
 
+class OtherProgram:
+    """A window of another program, over the program's windows, that takes the keyboard as the
+    user turns to it: xev's, which accepts the keyboard as most programs' windows do."""
+
+    GEOMETRY = "520x360+420+260"  # over the main window and a page's count field
+
+    def __init__(self, desktop):
+        self.desktop = desktop
+        self.process = desktop.spawn("other", ["xev", "-geometry", self.GEOMETRY,
+                                               "-name", "other-program"])
+        self.window = wait_until("the other program's window", lambda: int(next(iter(
+            desktop.search("--onlyvisible", "--name", "^other-program$")), 0) or 0))
+
+    def take_keyboard(self):
+        """The user turns to the other program (a click on its taskbar entry)."""
+        self.desktop.run("wmctrl", "-i", "-a", hex(self.window), check=True)
+        wait_until("the other program to take the keyboard",
+                   lambda: self.desktop.active_window() == self.window)
+
+
+def back_as_left(desktop, app, page, how):
+    """"" where, after the user came back by how, the page is in front of the main window with
+    the keyboard and Space buys there, else what is wrong; the state seen is kept for a moment,
+    as a window manager's late move would undo it."""
+    try:
+        wait_until(f"{window_name(desktop, page)} to have the keyboard after {how}",
+                   lambda: app.alive() and desktop.active_window() == page)
+        time.sleep(0.3)
+    except Failure as why:
+        active = desktop.active_window()
+        return f"{why}; the active window is {active} ({window_name(desktop, active)})"
+    stacking = desktop.stacking()
+    if desktop.active_window() != page or not above(stacking, page, app.form1):
+        return f"the page behind the main window or without the keyboard: stacking {stacking}"
+    return space_buys(desktop, page)
+
+
+def return_run(checks, desktop, binary):
+    """Coming back to the program as it was left: the page in front of the main window and the
+    keyboard in it, however the user returns, since only the main window has an entry to come
+    back by; a box left waiting comes back with the program. Only a press on the main window
+    brings it in front of the page."""
+    app = Clubdesk(desktop, binary)
+    app.learn_client_area()
+    app.click_client(next_match_button(2))
+    form3 = wait_forms(desktop, app, ["Form1", "Form3"], "after \"следващ мач\" of row 2")["Form3"]
+    wait_until("Form3 to take the keyboard", lambda: desktop.active_window() == form3)
+    other = OtherProgram(desktop)
+
+    def alt_tab():
+        desktop.key("alt+Tab")
+
+    def by_workspace():
+        desktop.run("wmctrl", "-s", "0", check=True)
+
+    def away_to_workspace():
+        # Away to the second workspace, where the other program is alone.
+        count = lambda: int(desktop.property("-root", "_NET_NUMBER_OF_DESKTOPS") or 0)
+        if count() < 2:
+            desktop.run("wmctrl", "-n", "2")
+            wait_until("a second workspace", lambda: count() >= 2, timeout=2)
+        desktop.run("wmctrl", "-s", "1", check=True)
+        wait_until("the second workspace", lambda: desktop.property(
+            "-root", "_NET_CURRENT_DESKTOP") == "1")
+
+    # (how the user comes back, how they went away)
+    ways = (("the taskbar entry (_NET_ACTIVE_WINDOW on the main window)",
+             lambda: desktop.run("wmctrl", "-i", "-a", hex(app.form1), check=True),
+             other.take_keyboard),
+            ("the window manager's Alt+Tab", alt_tab, other.take_keyboard),
+            ("a return to its workspace", by_workspace, away_to_workspace))
+    for how, back, away in ways:
+        try:
+            in_the_page(desktop, app, form3)
+            away()
+        except Failure as why:
+            print(f"      {desktop.window_manager}: cannot go away for {how} here ({why})")
+            continue
+        back()
+        if how.endswith("Alt+Tab") and not wait_until_or_none(
+                lambda: desktop.active_window() != other.window, timeout=1.5):
+            print(f"      {desktop.window_manager}: no Alt+Tab in this session")
+            continue
+        failure = back_as_left(desktop, app, form3, how)
+        checks.expect(not failure, f"back by {how}, the page is in front of the main window with "
+                      "the keyboard, and Space buys there", failure)
+
+    # A press on the main window's title bar brings it in front of the page, and it stays so.
+    x, y, width, _ = desktop.outer_rect(app.form1)
+    top = desktop.frame_extents(app.form1)[2]
+    if top > 0:
+        desktop.click(x + width // 2, y + top // 2)
+        try:
+            wait_until("Form1 in front with the keyboard after a press on its title bar",
+                       lambda: desktop.active_window() == app.form1 and
+                       above(desktop.stacking(), app.form1, form3))
+            time.sleep(0.5)
+            failure = "" if desktop.active_window() == app.form1 and above(
+                desktop.stacking(), app.form1, form3) else "the page came back in front"
+        except Failure as why:
+            failure = f"{why}; stacking {desktop.stacking()}"
+        checks.expect(not failure, "a press on the main window's title bar brings it in front of "
+                      "the page, and it stays there", failure)
+        in_the_page(desktop, app, form3)
+
+    # A box left waiting and minimized comes back with the program, in front with the keyboard.
+    app.click_in(form3, PAGE_EXPENSES_BUTTON)  # no registration yet: "Не сте въвели данни"
+    dialog = wait_dialog(desktop, app)
+    desktop.run("xdotool", "windowminimize", str(dialog), check=True)
+    try:
+        wait_until("the box to leave the screen", lambda: app.alive() and dialog not in
+                   desktop.visible("^clubdesk$").values(), timeout=2)
+        minimized = True
+    except Failure:
+        minimized = False
+        print(f"      {desktop.window_manager} does not minimize the box")
+    desktop.run("wmctrl", "-i", "-a", hex(app.form1), check=True)
+    try:
+        wait_until("the box to be shown with the keyboard", lambda: app.alive() and
+                   dialog in desktop.visible("^clubdesk$").values() and
+                   desktop.active_window() == dialog)
+        if minimized:
+            stacking = desktop.stacking()
+            if not above(stacking, dialog, app.form1):
+                raise Failure(f"the box behind the main window: stacking {stacking}")
+        desktop.key("Return")
+        form10 = wait_forms(desktop, app, ["Form1", "Form10"], "after the box is answered")
+        wait_until("Form10 to take the keyboard",
+                   lambda: desktop.active_window() == form10["Form10"])
+        failure = ""
+    except Failure as why:
+        active = desktop.active_window()
+        failure = f"{why}; the active window is {active} ({window_name(desktop, active)})"
+    checks.expect(not failure, "a box minimized comes back in front with the keyboard when the "
+                  "main window is activated, and Enter answers it", failure)
+
+
+def in_the_page(desktop, app, page):
+    """The user is back in the ЦСКА page, in front of the main window: where it is not so, the
+    page is shown anew through the main window's menu, another club's first."""
+    if desktop.active_window() == page and above(desktop.stacking(), page, app.form1):
+        return
+    app.click_menu_bar_empty()
+    app.choose("Отбори", "Левски", CLUB_MENU_ITEMS)
+    wait_forms(desktop, app, ["Form1", "Form4"], "after menu Отбори → Левски")
+    app.choose("Отбори", "ЦСКА", CLUB_MENU_ITEMS)
+    wait_forms(desktop, app, ["Form1", "Form3"], "after menu Отбори → ЦСКА")
+    wait_until("Form3 to take the keyboard", lambda: desktop.active_window() == page)
+
+
+def wait_until_or_none(predicate, timeout):
+    try:
+        return wait_until("", predicate, timeout=timeout)
+    except Failure:
+        return None
+
+
 def space_buys(desktop, page):
     """Presses Space; "" where the page's count field then changes, as a purchase changes it,
     else why not."""
@@ -1006,11 +1165,16 @@ def save_screen(desktop, name):
         print(f"      no screenshot: {error}")
 
 
-def run_scenarios(checks, desktop, binary):
+SCENARIOS = (main_run, close_run, exit_run, focus_run, closed_selector_run, keyboard_run,
+             together_run, return_run)
+
+
+def run_scenarios(checks, desktop, binary, only=()):
     desktop.start()
     x_and_window_manager = len(desktop.processes)
-    for scenario in (main_run, close_run, exit_run, focus_run, closed_selector_run,
-                     keyboard_run, together_run):
+    for scenario in SCENARIOS:
+        if only and scenario.__name__ not in only:
+            continue
         failed_before = len(checks.failed)
         # Each run starts with the pointer away from the program's windows. Left on the menu bar
         # item that the last run clicked, it lay over the next program's menu bar: KWin 6.7, which
@@ -1047,6 +1211,9 @@ def main(argv):
     session = parser.add_mutually_exclusive_group()
     session.add_argument("--wm", choices=sorted(xsession.WINDOW_MANAGERS))
     session.add_argument("--wayland", choices=sorted(xsession.WAYLAND_SESSIONS))
+    parser.add_argument("--scenario", action="append", default=[],
+                        choices=[scenario.__name__ for scenario in SCENARIOS],
+                        help="run this scenario alone (may be given again); all by default")
     parser.add_argument("program")
     options = parser.parse_args(argv[1:])
     tools = ["dbus-daemon", "xdotool", "xwininfo", "xprop", "xev", "stdbuf", "wmctrl"]
@@ -1062,7 +1229,8 @@ def main(argv):
         print("skipped: this mutter has no X11 mode (no --x11 in mutter --help)")
         return SKIPPED
     return run_checks([argv[0], options.program], tools,
-                      lambda: Desktop(name, wayland=bool(options.wayland)), run_scenarios,
+                      lambda: Desktop(name, wayland=bool(options.wayland)),
+                      functools.partial(run_scenarios, only=options.scenario),
                       "the Wayland session started" if options.wayland else "the X desktop started")
 
 

@@ -30,9 +30,10 @@ void DialogDriver::Poll() {
     dialog->done(0);
     return;
   }
-  const Reply reply = script_.front();
+  const Step step = script_.front();
   script_.pop_front();
-  Answer(dialog, reply);
+  if (step.act) return step.act(dialog);
+  Answer(dialog, step.reply);
 }
 
 void DialogDriver::Answer(QDialog* dialog, Reply reply) {

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QTimer>
 #include <deque>
+#include <functional>
 #include <vector>
 
 // Answers the program's modal boxes as a user would, from a script. A box nobody expected is
@@ -24,7 +25,9 @@ class DialogDriver : public QObject {
 
   DialogDriver();
 
-  void Expect(Reply reply) { script_.push_back(reply); }
+  void Expect(Reply reply) { script_.push_back({reply, {}}); }
+  // The next box is handed to act, which does what a user does with it, its answer too.
+  void Expect(std::function<void(QDialog*)> act) { script_.push_back({{}, std::move(act)}); }
 
   std::vector<Seen> seen;
   int unexpected = 0;
@@ -37,6 +40,10 @@ class DialogDriver : public QObject {
   void Poll();
   void Answer(QDialog* dialog, Reply reply);
 
+  struct Step {
+    Reply reply;
+    std::function<void(QDialog*)> act;
+  };
   QTimer timer_;
-  std::deque<Reply> script_;
+  std::deque<Step> script_;
 };

@@ -17,6 +17,7 @@ class KeyboardTest : public WindowTest {
  public:
   using WindowTest::Click;
   using WindowTest::ClickMenu;
+  using WindowTest::PressOnMainWindowsTitleBar;
 
   // Opens a window with a click on button, as the user would, and waits until it has the
   // keyboard.
@@ -68,8 +69,7 @@ const Row kRows[] = {
     {"QuestionOverTheMainWindowWithAPageBehind",
      [](DialogDriver& boxes) {
        KeyboardTest::Open(Form1->NextMatchButtons[1], Form3);
-       Form1->activateWindow();
-       ASSERT_TRUE(WaitActive(Form1));
+       KeyboardTest::PressOnMainWindowsTitleBar();
        Form1->ListBox2->setFocus();
        boxes.Expect(DialogDriver::Reply::Escape);
        KeyboardTest::ClickMenu({"Изход"});

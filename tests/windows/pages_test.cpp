@@ -168,8 +168,7 @@ TEST_F(Pages, AWrappedSummaryLineArrivesSplitOnTheBill) {
 TEST_F(Pages, TheMenusExpensesRefreshTheCopyButLeaveTheBillBehind) {
   Register();
   Click(Form1->Button17);
-  Form1->raise();
-  Form1->activateWindow();
+  PressOnMainWindowsTitleBar();
   Type(Form10->memo1, "ново");
   ClickMenu({"Разходи"});
   EXPECT_EQ(Form11->Memo1->toPlainText(), "ново\n");

@@ -23,6 +23,7 @@ bool WaitKeyboard(QWidget* window) {
 class TogetherTest : public WindowTest {
  public:
   using WindowTest::Click;
+  using WindowTest::PressOnMainWindowsTitleBar;
 
   // As the desktop minimizes, maximizes or restores the main window: the window system's word
   // that it has comes after the request, and is waited for.
@@ -63,8 +64,7 @@ const Row kRows[] = {
     {"PageWithTheMainWindowInFront",
      [] {
        TogetherTest::Open(Form1->NextMatchButtons[6], Form8);
-       Form1->activateWindow();  // a click on the main window's title bar
-       ASSERT_TRUE(WaitActive(Form1));
+       TogetherTest::PressOnMainWindowsTitleBar();
      },
      {"Form1", "Form8"},
      [] { return Form8->Button1; }},
@@ -134,6 +134,125 @@ TEST_F(TogetherTest, NothingChangesWhileTheMainWindowIsMinimized) {
   SetMainWindowState(Qt::WindowMaximized);
   EXPECT_EQ(ShownWindows(), (QStringList{"Form1", "Form3", "Form12"}));
   EXPECT_TRUE(WaitKeyboard(Form3));
+}
+
+}  // namespace
+
+// Coming back to the program by the taskbar, a window switcher or a return to its workspace, the
+// window manager gives the keyboard to the main window, the only one it lists: the program comes
+// back as it was left, the page in front and the keyboard where it was.
+namespace {
+
+// Another program takes the keyboard. Offscreen there is no other program: a window stands in
+// for it, which takes the keyboard and goes, and Qt's report is the one it gives on a desktop
+// where the keyboard has gone to another program, no window of this one.
+void LeaveForAnotherProgram() {
+  QWidget other;
+  other.show();
+  other.activateWindow();
+  ASSERT_TRUE(WaitKeyboard(&other));
+  other.hide();
+  emit qGuiApp->focusWindowChanged(nullptr);
+}
+
+struct ReturnRow {
+  const char* name;
+  std::function<void()> arrange;
+  // Where the keyboard was, and is again once the window manager has given it to the main window.
+  std::function<QWidget*()> keyboard;
+  // Whether the user comes back from another program, or the window manager moved the keyboard
+  // within the program.
+  bool fromAnotherProgram;
+};
+
+void PrintTo(const ReturnRow& row, std::ostream* out) {
+  *out << row.name;
+}
+
+const ReturnRow kReturnRows[] = {
+    {"ToThePage",
+     [] {
+       TogetherTest::Open(Form1->NextMatchButtons[1], Form3);
+       Form3->Edit1->setFocus();
+     },
+     [] { return Form3->Edit1; }, true},
+    {"ToTheSelectorBesideThePage",
+     [] {
+       TogetherTest::Open(Form1->Button8, Form12);
+       TogetherTest::Open(Form12->Items[6], Form8);
+       Form12->activateWindow();
+       ASSERT_TRUE(WaitActive(Form12));
+     },
+     [] { return Form12->Items[6]; }, true},
+    {"ToTheMainWindowPressedInFrontOfThePage",
+     [] {
+       TogetherTest::Open(Form1->NextMatchButtons[3], Form5);
+       TogetherTest::PressOnMainWindowsTitleBar();
+       Form1->ListBox2->setFocus();
+     },
+     [] { return Form1->ListBox2; }, true},
+    // Some window managers give the main window the keyboard as they bring back a workspace,
+    // or as a window goes, while the page lies over it.
+    {"NeverUnderThePage",
+     [] {
+       TogetherTest::Open(Form1->Button9, Form10);
+       Form10->Edits[2]->setFocus();
+     },
+     [] { return Form10->Edits[2]; }, false},
+};
+
+class ComingBack : public TogetherTest, public ::testing::WithParamInterface<ReturnRow> {};
+
+TEST_P(ComingBack, AsItWasLeft) {
+  const ReturnRow& row = GetParam();
+  row.arrange();
+  const QStringList shown = ShownWindows();
+  QWidget* keyboard = row.keyboard();
+  if (row.fromAnotherProgram) LeaveForAnotherProgram();
+  bool mainWindowHadIt = false;
+  const QMetaObject::Connection watch = QObject::connect(
+      qGuiApp, &QGuiApplication::focusWindowChanged,
+      [&mainWindowHadIt](QWindow* now) { mainWindowHadIt |= now == Form1->windowHandle(); });
+  Form1->activateWindow();  // as the window manager does for the taskbar, Alt+Tab, a workspace
+  ASSERT_TRUE(QTest::qWaitFor([&mainWindowHadIt] { return mainWindowHadIt; }, 2000));
+  QObject::disconnect(watch);
+  QTest::qWait(50);  // the keyboard's last move, if any
+  EXPECT_TRUE(WaitKeyboard(keyboard->window()))
+      << "the keyboard is in "
+      << (QGuiApplication::focusWindow() ? QGuiApplication::focusWindow()->objectName() : "none")
+             .toStdString();
+  EXPECT_EQ(keyboard->window()->focusWidget(), keyboard);
+  EXPECT_EQ(ShownWindows(), shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(Each, ComingBack, ::testing::ValuesIn(kReturnRows),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A box that waits for its answer belongs to the program: the desktop's minimize takes the
+// program along, and coming back to any of its windows brings the box in front with the
+// keyboard.
+TEST_F(TogetherTest, AWaitingBoxComesBackWithTheProgram) {
+  Open(Form1->NextMatchButtons[1], Form3);
+  bool cameBack = false;
+  dialogs->Expect([&cameBack](QDialog* box) {
+    box->showMinimized();
+    EXPECT_TRUE(QTest::qWaitFor([] { return Form1->isMinimized(); }, 2000))
+        << "the program stays on the screen without its box";
+    SetMainWindowState(Qt::WindowNoState);  // its taskbar entry
+    Form1->activateWindow();
+    cameBack = QTest::qWaitFor(
+        [box] {
+          return box->isVisible() && !box->isMinimized() &&
+                 QGuiApplication::focusWindow() == box->windowHandle();
+        },
+        2000);
+    QTest::keyClick(box->focusWidget() ? box->focusWidget() : box, Qt::Key_Return);
+  });
+  Click(Form3->Button2);  // "Разходи" with no registration: a message, then the registration
+  ASSERT_TRUE(QTest::qWaitFor([this] { return dialogs->Done(); }, 5000));
+  EXPECT_TRUE(cameBack) << "the box did not come back in front with the keyboard";
+  EXPECT_EQ(ShownPages(), QStringList{"Form10"});
+  EXPECT_TRUE(WaitKeyboard(Form10));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QTest>
 #include <QWindow>
@@ -49,6 +50,18 @@ QStringList WindowTest::ShownPages() {
 void WindowTest::Click(QAbstractButton* button) {
   ASSERT_TRUE(button->isVisible()) << button->text().toStdString();
   QTest::mouseClick(button, Qt::LeftButton);
+}
+
+void WindowTest::PressOnMainWindowsTitleBar() {
+  // Offscreen there is no window manager's frame: Qt is told of the press as of one outside the
+  // client area, then the window is raised and activated as the window manager does.
+  const QPointF above(Form1->width() / 2.0, -10);
+  QMouseEvent press(QEvent::NonClientAreaMouseButtonPress, above, Form1->mapToGlobal(above),
+                    Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(Form1, &press);
+  Form1->raise();
+  Form1->activateWindow();
+  ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activeWindow() == Form1; }, 2000));
 }
 
 namespace {

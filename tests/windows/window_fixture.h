@@ -36,6 +36,9 @@ class WindowTest : public ::testing::Test {
   static QStringList ShownPages();
 
   static void Click(QAbstractButton* button);
+  // A press on the main window's title bar, as the window manager takes it: the main window
+  // comes in front with the keyboard, before any page shown.
+  static void PressOnMainWindowsTitleBar();
   // Opens the menu bar's entries along the path and clicks the last, like a user with a mouse.
   static void ClickMenu(const QStringList& path);
   // A right click on the widget at its centre, delivered as the window system delivers it; the
