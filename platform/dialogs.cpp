@@ -112,7 +112,9 @@ class TMessageDialog : public QDialog {
     QDialog::changeEvent(event);
     if (event->type() == QEvent::WindowStateChange && isMinimized() && owner_ &&
         !owner_->isMinimized()) {
-      owner_->showMinimized();
+      // Not showMinimized(), which shows the window again once its minimizing has hidden the
+      // program's others.
+      owner_->setWindowState(owner_->windowState() | Qt::WindowMinimized);
     }
   }
   // The title bar's close button answers nothing.

@@ -61,6 +61,10 @@ void HandKeyboardOver(QWidget* window);
 // the program. Without X11 it does nothing.
 void WatchPresses(QWidget* window, std::function<void()> pressed);
 
+// Asks the window manager to show again a window that it minimized itself (Qt's own
+// setWindowState does nothing for a window it did not minimize). Without X11 it does nothing.
+void Unminimize(QWidget* window);
+
 // The program's other windows go with the main window to each workspace the window manager puts
 // it on (or to every workspace): `others` names them; those shown go at once, the hidden ones as
 // they are shown (see JoinMainWindowsWorkspace).

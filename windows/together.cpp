@@ -43,10 +43,11 @@ TForm* FormOf(const QWindow* window) {
 }
 
 // A box waits for its answer, and the program is all the user comes back to: the box comes
-// back in front of it, with the keyboard, even from where the desktop minimized it.
+// back in front of it, with the keyboard, even from where the desktop minimized it. (Qt itself
+// passes the keyboard on to a box that is on the screen when a window it blocks is given it.)
 void BringBoxBack(QWidget* box) {
+  if (box->isMinimized()) Unminimize(box);
   box->setWindowState(box->windowState() & ~Qt::WindowMinimized);
-  box->show();
   box->raise();
   box->activateWindow();
 }
@@ -154,6 +155,7 @@ void FollowMainWindowsState(bool wasMinimized) {
   if (!wasMinimized) return;
   const QPointer<QWidget> hadKeyboard = lastActive;
   SyncWindows();
+  if (QWidget* box = QApplication::activeModalWidget()) return BringBoxBack(box);
   QWidget* heir = PageWindow(AppState().ActivePage);
   if (!heir) heir = hadKeyboard && hadKeyboard->isVisible() ? hadKeyboard.data() : Form1;
   heir->activateWindow();

@@ -16,11 +16,14 @@ through XTEST travels with the clicks.
 """
 
 import sys
+import time
 
 import Xlib.X
 import Xlib.XK
 import Xlib.display
 import Xlib.ext.xtest
+
+KEY_HOLD = 0.03  # seconds a key or chord is held down
 
 # A chord's short names for the modifiers' keys.
 SHORT_NAMES = {"shift": "Shift_L", "alt": "Alt_L", "ctrl": "Control_L", "super": "Super_L"}
@@ -40,6 +43,11 @@ def key(display, chord):
     codes = [unshifted_keycode(display, name) for name in chord.split("+")]
     for code in codes:
         Xlib.ext.xtest.fake_input(display, Xlib.X.KeyPress, code)
+    # The keys are held a moment, as a hand holds them: a window manager that takes the keyboard
+    # on a chord (openbox's Alt+Tab, which then waits for Alt to be let go) would otherwise miss
+    # the keys let go before its grab.
+    display.sync()
+    time.sleep(KEY_HOLD)
     for code in reversed(codes):
         Xlib.ext.xtest.fake_input(display, Xlib.X.KeyRelease, code)
 
