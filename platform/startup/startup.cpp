@@ -17,6 +17,9 @@
 
 namespace {
 
+// As GNU programs end on a command line they cannot read.
+constexpr int kBadCommandLineStatus = 2;
+
 std::string_view Variable(const char* name) {
   const char* value = std::getenv(name);
   return value ? value : "";
@@ -85,6 +88,9 @@ std::optional<int> StartBeforeQt(int argc, char** argv) {
     case TStartupAction::NoDisplay:
       Print(stderr, NoDisplayMessage(plan.XDisplay, plan.WaylandDisplay) + '\n');
       return EXIT_FAILURE;
+    case TStartupAction::BadCommandLine:
+      Print(stderr, BadCommandLineMessage(plan.Fault) + '\n');
+      return kBadCommandLineStatus;
     case TStartupAction::Run:
       break;
   }

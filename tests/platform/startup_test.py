@@ -3,9 +3,11 @@
 
 With DISPLAY, WAYLAND_DISPLAY and every QT_ variable unset, or naming displays that do not
 answer, the program must say so in one plain line on standard error and end with status 1, not
-in Qt's abort; --help and --version must answer on standard output with status 0. A platform
-named with -platform or QT_QPA_PLATFORM stays Qt's to start, display or none, and a Wayland
-display with a compositor behind it (a headless weston) is Qt's to run on.
+in Qt's abort. -h, --help and --version must answer on standard output with status 0, and an
+argument that neither Clubdesk nor Qt takes must be named in one line on standard error, with
+status 2, display or none. A platform named with -platform or QT_QPA_PLATFORM stays Qt's to
+start, display or none, and a Wayland display with a compositor behind it (a headless weston)
+is Qt's to run on.
 
 Usage: startup_test.py /path/to/clubdesk VERSION
 """
@@ -85,6 +87,20 @@ def check_no_display(checks, program, runtime_dir):
                       f"status {status}, stdout {out!r}, stderr {err!r}")
 
 
+def check_bad_command_lines(checks, program, runtime_dir):
+    # As GNU programs end on them; with no display, as none is needed to say so.
+    cases = ((["--versoin"], "unrecognized option '--versoin'"),
+             (["-x"], "unrecognized option '-x'"),
+             (["-reverse", "tickets.txt"], "unexpected argument 'tickets.txt'"),
+             (["-style"], "option '-style' requires an argument"))
+    for args, said in cases:
+        status, out, err = run(program, args, bare_environment(runtime_dir))
+        expected = f"clubdesk: {said}; try 'clubdesk --help'\n"
+        checks.expect(status == 2 and out == "" and err == expected,
+                      f"{' '.join(args)}: \"{said}\" on one line on standard error and status 2",
+                      f"status {status}, stdout {out!r}, stderr {err!r}")
+
+
 def check_answers(checks, program, version, runtime_dir):
     env = bare_environment(runtime_dir)
     status, out, err = run(program, ["--version"], env)
@@ -97,6 +113,10 @@ def check_answers(checks, program, version, runtime_dir):
                                          "Xft.dpi"))
     checks.expect(status == 0 and out.startswith("Usage: clubdesk") and named and err == "",
                   "--help prints the usage, the options and the environment, with no display",
+                  f"status {status}, stdout {out!r}, stderr {err!r}")
+    help_text = out
+    status, out, err = run(program, ["-h"], env)
+    checks.expect(status == 0 and out == help_text and err == "", "-h prints what --help does",
                   f"status {status}, stdout {out!r}, stderr {err!r}")
     with open("/dev/full", "w") as full:
         status, _, err = run(program, ["--help"], env, stdout=full)
@@ -156,6 +176,7 @@ def main(argv):
     try:
         runtime_dir = session.env["XDG_RUNTIME_DIR"]
         check_no_display(checks, program, runtime_dir)
+        check_bad_command_lines(checks, program, runtime_dir)
         check_answers(checks, program, version, runtime_dir)
         check_chosen_platforms(checks, program, runtime_dir)
         check_live_wayland(checks, program, session)
