@@ -32,7 +32,10 @@ struct TStartupPlan {
   // Run on X through Qt's xcb platform even where Qt would pick Wayland: Wayland gives a program
   // no say over where its windows go, and the pages and the club selector keep fixed places.
   bool PreferX11 = false;
-  // The X display to run on where X is preferred: -display's, else DISPLAY's.
+  // The user chose Qt's xcb platform and no other to fall back on: its X display must answer,
+  // or Qt aborts.
+  bool XcbChosen = false;
+  // The X display to run on where X is preferred or chosen: -display's, else DISPLAY's.
   std::string_view XDisplay = {};
   // Where no platform is chosen, the Wayland display as WAYLAND_DISPLAY names it, whether or
   // not a connection could be made to it: a run that finds no display names what it tried.

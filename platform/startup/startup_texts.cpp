@@ -28,8 +28,9 @@ Environment:
                     Xft.dpi, which GNOME and KDE Plasma set: 192 is 2x); use
                     it, 2 for dense screens, only where the desktop sets none
 
-With no display that answers and no platform chosen, Clubdesk says so and
-exits with status 1. See clubdesk(1).
+With no display that answers and no platform chosen, or with xcb chosen
+and no X display that answers, Clubdesk says so and exits with status 1.
+See clubdesk(1).
 )";
 
 // A display's name or an argument as the user gave it, but for control characters: the message

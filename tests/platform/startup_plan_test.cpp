@@ -38,6 +38,7 @@ void ExpectPlans(std::initializer_list<Case> cases) {
     EXPECT_EQ(plan.Fault.Kind, c.expected.Fault.Kind) << c.what;
     EXPECT_EQ(plan.Fault.Argument, c.expected.Fault.Argument) << c.what;
     EXPECT_EQ(plan.PreferX11, c.expected.PreferX11) << c.what;
+    EXPECT_EQ(plan.XcbChosen, c.expected.XcbChosen) << c.what;
     EXPECT_EQ(plan.XDisplay, c.expected.XDisplay) << c.what;
     EXPECT_EQ(plan.WaylandSocket, c.expected.WaylandSocket) << c.what;
   }
@@ -199,7 +200,49 @@ TEST(PlanStartup, LeavesAChosenPlatformAndWaylandAloneToQt) {
       {"-platform, no display", {"-platform", "offscreen"}, kNothing, {}},
       {"--platform beside X and Wayland", {"--platform", "wayland"}, kXAndWayland, {}},
       {"the last -platform", {"-platform", "", "-platform", "vnc"}, kNothing, {}},
-      {"xcb chosen, no display", {}, {.QtQpaPlatform = "xcb"}, {}},
+      {"-platform before QT_QPA_PLATFORM",
+       {"-platform", "offscreen"},
+       {.QtQpaPlatform = "xcb"},
+       {}},
+      {"xcb first of a list, which Qt tries in turn", {}, {.QtQpaPlatform = "xcb;offscreen"}, {}},
+      {"xcb last of a list", {"-platform", "wayland;xcb"}, kNothing, {}},
+      {"a name that begins like xcb", {}, {.QtQpaPlatform = "xcbx"}, {}},
+  });
+}
+
+// Qt aborts where xcb is chosen and its X display does not answer; it tries no other display.
+TEST(PlanStartup, ChosenXcbNeedsItsXDisplay) {
+  ExpectPlans({
+      {"QT_QPA_PLATFORM",
+       {},
+       {.QtQpaPlatform = "xcb", .Display = ":0"},
+       {.XcbChosen = true, .XDisplay = ":0"}},
+      {"-platform with -display",
+       {"-platform", "xcb", "-display", ":399"},
+       kX,
+       {.XcbChosen = true, .XDisplay = ":399"}},
+      {"--platform before QT_QPA_PLATFORM",
+       {"--platform", "xcb"},
+       {.QtQpaPlatform = "offscreen", .Display = ":0"},
+       {.XcbChosen = true, .XDisplay = ":0"}},
+      {"with its plugin's arguments",
+       {},
+       {.QtQpaPlatform = "xcb:one=1:two", .Display = ":0"},
+       {.XcbChosen = true, .XDisplay = ":0"}},
+      {"in capitals, as Qt reads it",
+       {"-platform", "XCB"},
+       kX,
+       {.XcbChosen = true, .XDisplay = ":0"}},
+      {"with empty list entries",
+       {},
+       {.QtQpaPlatform = ";xcb;", .Display = ":0"},
+       {.XcbChosen = true, .XDisplay = ":0"}},
+      {"the Wayland display is not tried",
+       {"-platform", "xcb"},
+       kXAndWayland,
+       {.XcbChosen = true, .XDisplay = ":0"}},
+      {"no X display named", {}, {.QtQpaPlatform = "xcb"}, {NoDisplay}},
+      {"no X display named, beside Wayland", {"-platform", "xcb:a=b"}, kWayland, {NoDisplay}},
   });
 }
 
@@ -248,6 +291,14 @@ TEST(NoDisplayMessage, NamesTheDisplaysTried) {
        {.WaylandDisplay = "wayland-0"},
        "clubdesk: cannot open Wayland display wayland-0"},
       {"both", {}, kXAndWayland, "clubdesk: cannot open display :0 or Wayland display wayland-0"},
+      {"xcb chosen: its X display alone",
+       {"-platform", "xcb"},
+       {.Display = ":399", .WaylandDisplay = "wayland-0", .XdgRuntimeDir = "/run/user/1000"},
+       "clubdesk: cannot open display :399"},
+      {"xcb chosen and no X display named",
+       {},
+       {.QtQpaPlatform = "xcb", .WaylandDisplay = "wayland-0", .XdgRuntimeDir = "/run/user/1000"},
+       "clubdesk: no display found"},
       {"control characters kept off the line",
        {},
        {.Display = ":1\n\x1b[2J"},
