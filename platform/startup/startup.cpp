@@ -17,6 +17,9 @@
 
 namespace {
 
+// As GNU programs end on a command line they cannot read.
+constexpr int kBadCommandLineStatus = 2;
+
 std::string_view Variable(const char* name) {
   const char* value = std::getenv(name);
   return value ? value : "";
@@ -69,10 +72,11 @@ int Print(std::FILE* stream, std::string_view text) {
 std::optional<int> StartBeforeQt(int argc, char** argv) {
   const std::vector<std::string_view> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
   TStartupPlan plan = PlanStartup(arguments, CurrentDisplayEnvironment());
-  const bool onX = plan.PreferX11 && XServerAnswers(plan.XDisplay);
+  const bool wantsX = plan.PreferX11 || plan.XcbChosen;
+  const bool onX = wantsX && XServerAnswers(plan.XDisplay);
   // Without X, a Wayland display is Qt's to use, where a compositor listens on it. A plan that
   // names neither display has a platform chosen, which is obeyed as it is.
-  const bool needsDisplay = plan.PreferX11 || !plan.WaylandSocket.empty();
+  const bool needsDisplay = wantsX || !plan.WaylandSocket.empty();
   const bool onWayland =
       !onX && !plan.WaylandSocket.empty() && CompositorListens(plan.WaylandSocket);
   if (plan.Action == TStartupAction::Run && needsDisplay && !onX && !onWayland)
@@ -85,9 +89,13 @@ std::optional<int> StartBeforeQt(int argc, char** argv) {
     case TStartupAction::NoDisplay:
       Print(stderr, NoDisplayMessage(plan.XDisplay, plan.WaylandDisplay) + '\n');
       return EXIT_FAILURE;
+    case TStartupAction::BadCommandLine:
+      Print(stderr, BadCommandLineMessage(plan.Fault) + '\n');
+      return kBadCommandLineStatus;
     case TStartupAction::Run:
       break;
   }
-  if (onX) setenv("QT_QPA_PLATFORM", "xcb", 1);
+  // A platform the user chose stays as it was given, with its plugin's arguments.
+  if (onX && plan.PreferX11) setenv("QT_QPA_PLATFORM", "xcb", 1);
   return std::nullopt;
 }

@@ -3,51 +3,29 @@
 #include <sys/un.h>
 
 #include <algorithm>
-#include <array>
 #include <cstddef>
-#include <optional>
+#include <ranges>
 
 namespace {
 
-// Qt's options that take the next argument as their value (QGuiApplication's, QApplication's and
-// the xcb platform's). Their values are skipped, so "-qwindowtitle --help" stays a title.
-constexpr std::array<std::string_view, 16> kQtOptionsWithValue = {
-    "platform", "platformpluginpath", "platformtheme", "plugin",      "qwindowgeometry",
-    "geometry", "qwindowtitle",       "title",         "qwindowicon", "icon",
-    "style",    "stylesheet",         "session",       "display",     "name",
-    "visual"};
-
-// Qt reads "-name" and "--name" alike; the name without its dashes, or nothing for an argument
-// that is not an option.
-std::string_view QtOptionName(std::string_view argument) {
-  if (!argument.starts_with('-')) return {};
-  argument.remove_prefix(argument.starts_with("--") ? 2 : 1);
-  return argument;
+bool EqualsIgnoringCase(std::string_view text, std::string_view lowercase) {
+  return std::ranges::equal(text, lowercase, [](char a, char b) {
+    return (a >= 'A' && a <= 'Z' ? static_cast<char>(a - 'A' + 'a') : a) == b;
+  });
 }
 
-bool TakesValue(std::string_view option) {
-  return std::ranges::find(kQtOptionsWithValue, option) != kQtOptionsWithValue.end();
-}
-
-struct TCommandLine {
-  std::optional<TStartupAction> Request;  // the first --help or --version
-  std::string_view Platform;              // Qt's -platform; the last one counts, as in Qt
-  std::string_view XDisplay;              // the xcb platform's -display
-};
-
-TCommandLine ReadCommandLine(std::span<const std::string_view> arguments) {
-  TCommandLine line;
-  for (std::size_t i = 0; i < arguments.size(); ++i) {
-    const std::string_view argument = arguments[i];
-    if (!line.Request && argument == "--help") line.Request = TStartupAction::PrintHelp;
-    if (!line.Request && argument == "--version") line.Request = TStartupAction::PrintVersion;
-    const std::string_view option = QtOptionName(argument);
-    if (!TakesValue(option) || i + 1 == arguments.size()) continue;
-    const std::string_view value = arguments[++i];
-    if (option == "platform") line.Platform = value;
-    if (option == "display") line.XDisplay = value;
+// Qt tries the platforms of a list "wayland;xcb" in turn, the arguments after a name's ':' its
+// plugin's, and reads the name in any case.
+bool ChoosesXcbAlone(std::string_view platforms) {
+  int named = 0;
+  bool xcb = false;
+  for (const auto part : std::views::split(platforms, ';')) {
+    const std::string_view platform(part.begin(), part.end());
+    if (platform.empty()) continue;
+    ++named;
+    xcb = EqualsIgnoringCase(platform.substr(0, platform.find(':')), "xcb");
   }
-  return line;
+  return named == 1 && xcb;
 }
 
 }  // namespace
@@ -55,12 +33,31 @@ TCommandLine ReadCommandLine(std::span<const std::string_view> arguments) {
 TStartupPlan PlanStartup(std::span<const std::string_view> arguments,
                          const TDisplayEnvironment& environment) {
   const TCommandLine line = ReadCommandLine(arguments);
-  if (line.Request) return {.Action = *line.Request};
-  // A platform the user names is obeyed as it is, display or none: offscreen and vnc need none.
-  if (!line.Platform.empty() || !environment.QtQpaPlatform.empty()) return {};
+  switch (line.Request) {
+    case TCommandLine::Help:
+      return {.Action = TStartupAction::PrintHelp};
+    case TCommandLine::Version:
+      return {.Action = TStartupAction::PrintVersion};
+    case TCommandLine::Bad:
+      return {.Action = TStartupAction::BadCommandLine, .Fault = line.Fault};
+    case TCommandLine::Run:
+      break;
+  }
+  const std::string_view platform =
+      !line.Platform.empty() ? line.Platform : environment.QtQpaPlatform;
+  const std::string_view xDisplay = !line.XDisplay.empty() ? line.XDisplay : environment.Display;
+  // With xcb alone chosen Qt has nothing to fall back on: an X display that does not answer, or
+  // none named, ends in its abort as surely as no display at all.
+  if (ChoosesXcbAlone(platform)) {
+    if (xDisplay.empty()) return {.Action = TStartupAction::NoDisplay};
+    return {.XcbChosen = true, .XDisplay = xDisplay};
+  }
+  // Any other platform the user names is obeyed as it is, display or none: offscreen and vnc
+  // need none, and a list of platforms may end in one.
+  if (!platform.empty()) return {};
   TStartupPlan plan = {.WaylandDisplay = environment.WaylandDisplay,
                        .WaylandSocket = WaylandSocketPath(environment)};
-  plan.XDisplay = !line.XDisplay.empty() ? line.XDisplay : environment.Display;
+  plan.XDisplay = xDisplay;
   plan.PreferX11 = !plan.XDisplay.empty();
   if (!plan.PreferX11 && plan.WaylandSocket.empty()) plan.Action = TStartupAction::NoDisplay;
   return plan;

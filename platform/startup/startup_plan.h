@@ -7,11 +7,14 @@
 #include <string>
 #include <string_view>
 
+#include "platform/startup/command_line.h"
+
 enum class TStartupAction {
-  Run,           // start Qt and show the main window
-  PrintHelp,     // --help
-  PrintVersion,  // --version
-  NoDisplay,     // there is nowhere to show a window
+  Run,             // start Qt and show the main window
+  PrintHelp,       // -h, --help
+  PrintVersion,    // --version
+  NoDisplay,       // there is nowhere to show a window
+  BadCommandLine,  // an argument that neither Clubdesk nor Qt takes
 };
 
 // The variables that decide where the windows go. An empty value counts as unset, as Qt counts
@@ -25,10 +28,14 @@ struct TDisplayEnvironment {
 
 struct TStartupPlan {
   TStartupAction Action = TStartupAction::Run;
+  TArgumentFault Fault = {};  // where the command line is bad
   // Run on X through Qt's xcb platform even where Qt would pick Wayland: Wayland gives a program
   // no say over where its windows go, and the pages and the club selector keep fixed places.
   bool PreferX11 = false;
-  // The X display to run on where X is preferred: -display's, else DISPLAY's.
+  // The user chose Qt's xcb platform and no other to fall back on: its X display must answer,
+  // or Qt aborts.
+  bool XcbChosen = false;
+  // The X display to run on where X is preferred or chosen: -display's, else DISPLAY's.
   std::string_view XDisplay = {};
   // Where no platform is chosen, the Wayland display as WAYLAND_DISPLAY names it, whether or
   // not a connection could be made to it: a run that finds no display names what it tried.
@@ -39,8 +46,8 @@ struct TStartupPlan {
   std::string WaylandSocket = {};
 };
 
-// arguments: the command line without the program's name. Arguments that are not ours stay
-// Qt's, so a platform or an X display named there counts as chosen.
+// arguments: the command line without the program's name, read as ReadCommandLine reads it. A
+// platform or an X display named there counts as chosen.
 TStartupPlan PlanStartup(std::span<const std::string_view> arguments,
                          const TDisplayEnvironment& environment);
 

@@ -3,16 +3,18 @@
 namespace {
 
 constexpr std::string_view kHelp = R"(Usage: clubdesk [Qt options]
-       clubdesk --help | --version
+       clubdesk -h | --help | --version
 
 The ticket office and fan-information desk of seven sports clubs, a Qt 6
 desktop program. Everything lives in memory for one run; nothing is stored.
 
-  --help       print this help and exit
+  -h, --help   print this help and exit
   --version    print the version and exit
 
-Every other argument is Qt's, for example -platform NAME, -display DISPLAY,
--style STYLE or -reverse.
+Every other option is Qt's, for example -platform NAME, -display DISPLAY,
+-style STYLE or -reverse. Clubdesk takes no file or other argument: on one,
+or on an option that neither it nor Qt knows, it says so and exits with
+status 2.
 
 Environment:
   QT_QPA_PLATFORM   the Qt platform: xcb, wayland, offscreen, vnc (a VNC
@@ -26,12 +28,13 @@ Environment:
                     Xft.dpi, which GNOME and KDE Plasma set: 192 is 2x); use
                     it, 2 for dense screens, only where the desktop sets none
 
-With no display that answers and no platform chosen, Clubdesk says so and
-exits with status 1. See clubdesk(1).
+With no display that answers and no platform chosen, or with xcb chosen
+and no X display that answers, Clubdesk says so and exits with status 1.
+See clubdesk(1).
 )";
 
-// A display's name as the environment gave it, but for control characters: the message stays
-// one line that a terminal shows as it is.
+// A display's name or an argument as the user gave it, but for control characters: the message
+// stays one line that a terminal shows as it is.
 std::string OnOneLine(std::string_view name) {
   std::string shown(name);
   for (char& c : shown) {
@@ -65,4 +68,21 @@ std::string NoDisplayMessage(std::string_view xDisplay, std::string_view wayland
   return "clubdesk: " + what +
          "; run it inside a desktop session, or set QT_QPA_PLATFORM, for example "
          "QT_QPA_PLATFORM=vnc to serve it over VNC";
+}
+
+std::string BadCommandLineMessage(const TArgumentFault& fault) {
+  const std::string argument = "'" + OnOneLine(fault.Argument) + "'";
+  std::string what;
+  switch (fault.Kind) {
+    case TArgumentFault::UnknownOption:
+      what = "unrecognized option " + argument;
+      break;
+    case TArgumentFault::MissingValue:
+      what = "option " + argument + " requires an argument";
+      break;
+    case TArgumentFault::UnexpectedArgument:
+      what = "unexpected argument " + argument;
+      break;
+  }
+  return "clubdesk: " + what + "; try 'clubdesk --help'";
 }

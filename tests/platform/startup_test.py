@@ -3,9 +3,12 @@
 
 With DISPLAY, WAYLAND_DISPLAY and every QT_ variable unset, or naming displays that do not
 answer, the program must say so in one plain line on standard error and end with status 1, not
-in Qt's abort; --help and --version must answer on standard output with status 0. A platform
-named with -platform or QT_QPA_PLATFORM stays Qt's to start, display or none, and a Wayland
-display with a compositor behind it (a headless weston) is Qt's to run on.
+in Qt's abort; so too where xcb is the platform chosen and its X display does not answer.
+-h, --help and --version must answer on standard output with status 0, and an argument that
+neither Clubdesk nor Qt takes must be named in one line on standard error, with status 2,
+display or none. Any other platform named with -platform or QT_QPA_PLATFORM stays Qt's to
+start, display or none; a Wayland display with a compositor behind it (a headless weston) is
+Qt's to run on, and so is an X display that answers (an Xvfb) where xcb is chosen.
 
 Usage: startup_test.py /path/to/clubdesk VERSION
 """
@@ -26,6 +29,7 @@ RUN_WAIT = 20  # seconds for an answer that needs no display, on a busy two-core
 KEEPS_RUNNING = 3.0  # seconds a run on a chosen platform must last to count as started
 ADVICE = ("; run it inside a desktop session, or set QT_QPA_PLATFORM, for example "
           "QT_QPA_PLATFORM=vnc to serve it over VNC")
+DEAD_X = ":399"  # an X display that nothing answers on
 
 
 def bare_environment(runtime_dir, **extra):
@@ -77,11 +81,43 @@ def check_no_display(checks, program, runtime_dir):
              ("neither the X display nor the Wayland one answers", [],
               {"DISPLAY": ":65001", "WAYLAND_DISPLAY": "wayland-deaf"},
               "cannot open display :65001 or Wayland display wayland-deaf"))
+    expect_no_display(checks, program, runtime_dir, cases)
+
+
+def expect_no_display(checks, program, runtime_dir, cases):
+    """Each case (what, arguments, variables, said) ends with 'clubdesk: said' and the advice."""
     for what, args, extra, said in cases:
         status, out, err = run(program, args, bare_environment(runtime_dir, **extra))
         expected = f"clubdesk: {said}{ADVICE}\n"
         checks.expect(status == 1 and out == "" and err == expected,
                       f"no display, {what}: '{said}' on one line on standard error and status 1",
+                      f"status {status}, stdout {out!r}, stderr {err!r}")
+
+
+def check_chosen_xcb(checks, program, runtime_dir):
+    # Qt would abort on these, status 134, saying that reinstalling the program may help.
+    cases = (("QT_QPA_PLATFORM=xcb", [], {"QT_QPA_PLATFORM": "xcb", "DISPLAY": DEAD_X},
+              f"cannot open display {DEAD_X}"),
+             ("-platform xcb", ["-platform", "xcb"], {"DISPLAY": DEAD_X},
+              f"cannot open display {DEAD_X}"),
+             ("xcb with its plugin's arguments and -display", ["-display", DEAD_X],
+              {"QT_QPA_PLATFORM": "xcb:any=argument"}, f"cannot open display {DEAD_X}"),
+             ("QT_QPA_PLATFORM=xcb and no X display named", [], {"QT_QPA_PLATFORM": "xcb"},
+              "no display found"))
+    expect_no_display(checks, program, runtime_dir, cases)
+
+
+def check_bad_command_lines(checks, program, runtime_dir):
+    # As GNU programs end on them; with no display, as none is needed to say so.
+    cases = ((["--versoin"], "unrecognized option '--versoin'"),
+             (["-x"], "unrecognized option '-x'"),
+             (["-reverse", "tickets.txt"], "unexpected argument 'tickets.txt'"),
+             (["-style"], "option '-style' requires an argument"))
+    for args, said in cases:
+        status, out, err = run(program, args, bare_environment(runtime_dir))
+        expected = f"clubdesk: {said}; try 'clubdesk --help'\n"
+        checks.expect(status == 2 and out == "" and err == expected,
+                      f"{' '.join(args)}: \"{said}\" on one line on standard error and status 2",
                       f"status {status}, stdout {out!r}, stderr {err!r}")
 
 
@@ -97,6 +133,10 @@ def check_answers(checks, program, version, runtime_dir):
                                          "Xft.dpi"))
     checks.expect(status == 0 and out.startswith("Usage: clubdesk") and named and err == "",
                   "--help prints the usage, the options and the environment, with no display",
+                  f"status {status}, stdout {out!r}, stderr {err!r}")
+    help_text = out
+    status, out, err = run(program, ["-h"], env)
+    checks.expect(status == 0 and out == help_text and err == "", "-h prints what --help does",
                   f"status {status}, stdout {out!r}, stderr {err!r}")
     with open("/dev/full", "w") as full:
         status, _, err = run(program, ["--help"], env, stdout=full)
@@ -141,13 +181,31 @@ def check_live_wayland(checks, program, session):
     for what, extra in cases:
         ended = keeps_running(program, [], bare_environment(runtime_dir, **extra))
         checks.expect(ended is None, f"{what}: the program starts and keeps running", ended)
+    # xcb chosen has Qt try X alone
+    expect_no_display(checks, program, runtime_dir, (
+        ("xcb chosen beside a live Wayland display", ["-platform", "xcb"],
+         {"WAYLAND_DISPLAY": name, "DISPLAY": DEAD_X}, f"cannot open display {DEAD_X}"),))
+
+
+def check_live_x(checks, program, session):
+    """With xcb chosen and an X display that answers, the run is Qt's, on that display."""
+    runtime_dir = session.env["XDG_RUNTIME_DIR"]
+    session.start_x(640, 480)
+    display = session.env["DISPLAY"]
+    cases = (("QT_QPA_PLATFORM=xcb with its plugin's arguments", [],
+              {"QT_QPA_PLATFORM": "xcb:any=argument", "DISPLAY": display}),
+             ("-platform xcb -display, DISPLAY not answering", ["-platform", "xcb", "-display",
+                                                               display], {"DISPLAY": DEAD_X}))
+    for what, args, extra in cases:
+        ended = keeps_running(program, args, bare_environment(runtime_dir, **extra))
+        checks.expect(ended is None, f"{what}: the program starts and keeps running", ended)
 
 
 def main(argv):
     if len(argv) != 3 or not os.access(argv[1], os.X_OK):
         print(f"usage: {argv[0]} /path/to/clubdesk VERSION", file=sys.stderr)
         return 2
-    if not require_tools("weston"):
+    if not require_tools("weston", "Xvfb"):
         return 2
     stop_on_signals()
     program, version = os.path.abspath(argv[1]), argv[2]
@@ -156,11 +214,14 @@ def main(argv):
     try:
         runtime_dir = session.env["XDG_RUNTIME_DIR"]
         check_no_display(checks, program, runtime_dir)
+        check_chosen_xcb(checks, program, runtime_dir)
+        check_bad_command_lines(checks, program, runtime_dir)
         check_answers(checks, program, version, runtime_dir)
         check_chosen_platforms(checks, program, runtime_dir)
         check_live_wayland(checks, program, session)
+        check_live_x(checks, program, session)
     except Failure as failure:
-        checks.expect(False, "weston started", str(failure))
+        checks.expect(False, "weston and Xvfb started", str(failure))
     finally:
         session.close(show_logs=bool(checks.failed))
     print(f"{checks.passed} passed, {len(checks.failed)} failed")
