@@ -6,6 +6,7 @@
 #include <QString>
 #include <QTimer>
 #include <deque>
+#include <functional>
 #include <vector>
 
 // Answers the program's modal boxes as a user would, from a script. A box nobody expected is
@@ -26,6 +27,10 @@ class DialogDriver : public QObject {
 
   void Expect(Reply reply) { script_.push_back(reply); }
 
+  // Looks at each box while it is open, before it is answered. It may wait for events: the box
+  // is not polled again meanwhile.
+  std::function<void(QDialog*)> look;
+
   std::vector<Seen> seen;
   int unexpected = 0;
   // Every scripted reply was used and no other box came up.
@@ -39,4 +44,5 @@ class DialogDriver : public QObject {
 
   QTimer timer_;
   std::deque<Reply> script_;
+  bool looking_ = false;
 };
