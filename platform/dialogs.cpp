@@ -7,13 +7,14 @@
 #include <QDialogButtonBox>
 #include <QFontDatabase>
 #include <QFontMetrics>
-#include <QGridLayout>
 #include <QGuiApplication>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
+#include <QVBoxLayout>
 #include <algorithm>
 
 #include "platform/app_title.h"
@@ -51,21 +52,25 @@ class TMessageDialog : public QDialog {
     setObjectName("MessageDialog");
     setWindowTitle(ApplicationTitle());
     setModal(true);
-    auto* grid = new QGridLayout(this);
-    grid->setSizeConstraint(QLayout::SetFixedSize);
-    grid->setHorizontalSpacing(16);
+    auto* column = new QVBoxLayout(this);
+    column->setSizeConstraint(QLayout::SetFixedSize);
+    auto* line = new QHBoxLayout;
+    line->setSpacing(16);
     if (errorIcon) {
       auto* icon = new QLabel(this);
       icon->setObjectName("Icon");
       icon->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxCritical).pixmap(32, 32));
-      grid->addWidget(icon, 0, 0, Qt::AlignTop);
+      line->addWidget(icon, 0, Qt::AlignTop);
     }
     auto* label = new QLabel(this);
     label->setObjectName("Text");
     label->setTextFormat(Qt::PlainText);
     label->setText(text);
-    // In a box made wider for its title the text keeps to the middle, over the buttons.
-    grid->addWidget(label, 0, errorIcon ? 1 : 0, 1, errorIcon ? 1 : 2, Qt::AlignHCenter);
+    line->addWidget(label);
+    // In a box made wider for its title the text, with the icon before it, keeps to the middle,
+    // over the buttons.
+    column->addLayout(line);
+    column->setAlignment(line, Qt::AlignHCenter);
     auto* box = new QDialogButtonBox(this);
     box->setCenterButtons(true);
     for (const auto& spec : buttons) {
@@ -78,7 +83,7 @@ class TMessageDialog : public QDialog {
       const TModalResult result = spec.result;
       connect(button, &QPushButton::clicked, this, [this, result] { done(result); });
     }
-    grid->addWidget(box, 1, 0, 1, 2);
+    column->addWidget(box);
   }
 
   TModalResult Run() {

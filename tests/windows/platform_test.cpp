@@ -1,10 +1,15 @@
 // Our layer over Qt: application title, boxes, error report and the controls' keyboard habits.
 #include <QApplication>
 #include <QFontMetrics>
+#include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <algorithm>
+#include <vector>
 
 #include "platform/app_title.h"
 #include "platform/controls.h"
@@ -125,6 +130,63 @@ TEST_F(Boxes, AreWideEnoughForTheirTitleAndKeepALongTextWhole) {
   }
   EXPECT_GT(dialogs->seen[3].width, QFontMetrics(QApplication::font()).horizontalAdvance(longText))
       << "a text wider than the title keeps the box's width its own";
+}
+
+// The text keeps to the middle of a box made wider for its title, over the centred buttons. In
+// the error box the icon stays just before the text and the two together are in the middle.
+TEST_F(Boxes, KeepTheirTextInTheMiddleOverTheButtons) {
+  const struct {
+    const char* box;
+    void (*show)(const QString&);
+    const char* text;
+  } cases[] = {
+      {"message", ShowMessage, "Не сте въвели данни"},
+      {"question", [](const QString& text) { AskYesNo(text); },
+       "Сигурни ли сте, че искате да излезете?"},
+      {"error", ShowErrorBox, "'' is not a valid integer value."},
+  };
+  for (const auto& c : cases) {
+    double middle = 0, spare = 0, drawnMiddle = -1, gap = 0, buttons = 0;
+    dialogs->look = [&](QDialog* box) {
+      middle = box->width() / 2.0;
+      auto* text = box->findChild<QLabel*>("Text");
+      auto* icon = box->findChild<QWidget*>("Icon");
+      spare = box->width() - text->sizeHint().width() - (icon ? icon->sizeHint().width() : 0);
+      // The columns of the box where anything is drawn in the row of the text and the icon.
+      QRect row = text->geometry();
+      if (icon) row |= icon->geometry();
+      const QImage shot = box->grab().toImage();
+      const qreal density = shot.devicePixelRatio();
+      const int top = qRound(row.top() * density), bottom = qRound((row.bottom() + 1) * density);
+      const QRgb background = shot.pixel(0, top);
+      std::vector<int> columns;
+      for (int x = 0; x < shot.width(); ++x) {
+        for (int y = top; y < bottom; ++y) {
+          if (shot.pixel(x, y) == background) continue;
+          columns.push_back(x);
+          break;
+        }
+      }
+      if (columns.empty()) return;
+      drawnMiddle = (columns.front() + columns.back() + 1) / 2.0 / density;
+      for (size_t i = 1; i < columns.size(); ++i) {
+        gap = std::max(gap, (columns[i] - columns[i - 1] - 1) / density);
+      }
+      QRect buttonRow;
+      for (auto* button : box->findChildren<QPushButton*>()) {
+        buttonRow |= QRect(button->mapTo(box, QPoint()), button->size());
+      }
+      buttons = buttonRow.left() + buttonRow.width() / 2.0;
+    };
+    dialogs->Expect(DialogDriver::Reply::Enter);
+    c.show(c.text);
+    ASSERT_TRUE(dialogs->Done()) << c.box;
+    EXPECT_GT(spare, 80) << c.box << ": the box is not much wider than its text";
+    EXPECT_NEAR(drawnMiddle, middle, 2) << c.box << ": the text is not in the middle";
+    // The icon is set 16 px before the text; words are a few pixels apart.
+    EXPECT_LT(gap, 24) << c.box << ": the text is pulled apart from its icon";
+    EXPECT_NEAR(buttons, middle, 1) << c.box << ": the buttons are not in the middle";
+  }
 }
 
 TEST(Controls, KeepTheOriginalKeyboardHabits) {
