@@ -9,7 +9,9 @@
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QLabel>
+#include <QPainter>
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
@@ -44,6 +46,25 @@ struct TButtonSpec {
   TModalResult result;
 };
 
+// A box's icon, drawn each time it is painted for the pixel density it is painted at: as sharp
+// as the text beside it on any screen, also after the box moves to a screen of another scale. A
+// pixmap made once would be made for the densest screen, shrunk on any other and never remade.
+class TBoxIcon : public QWidget {
+ public:
+  TBoxIcon(const QIcon& icon, QWidget* parent) : QWidget(parent), icon_(icon) {
+    setFixedSize(32, 32);
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    icon_.paint(&painter, rect());
+  }
+
+ private:
+  QIcon icon_;
+};
+
 class TMessageDialog : public QDialog {
  public:
   TMessageDialog(const QString& text, bool errorIcon, const std::vector<TButtonSpec>& buttons,
@@ -57,9 +78,8 @@ class TMessageDialog : public QDialog {
     auto* line = new QHBoxLayout;
     line->setSpacing(16);
     if (errorIcon) {
-      auto* icon = new QLabel(this);
+      auto* icon = new TBoxIcon(style()->standardIcon(QStyle::SP_MessageBoxCritical), this);
       icon->setObjectName("Icon");
-      icon->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxCritical).pixmap(32, 32));
       line->addWidget(icon, 0, Qt::AlignTop);
     }
     auto* label = new QLabel(this);

@@ -16,7 +16,8 @@ void ShowMessage(const QString& text);
 // answers neither (mrNone).
 TModalResult AskYesNo(const QString& text);
 
-// One OK button, and the error icon just before the text, the two together in the middle.
+// One OK button, and the error icon just before the text, the two together in the middle. The
+// icon is drawn for the pixel density of the screen the box is on.
 void ShowErrorBox(const QString& text);
 
 // The least width of a box whose title bar shows its title whole under each window manager of

@@ -26,7 +26,7 @@ void DialogDriver::Poll() {
   QStringList buttons;
   for (auto* button : dialog->findChildren<QPushButton*>()) buttons << button->text();
   seen.push_back({dialog->windowTitle(), text ? text->text() : QString(),
-                  dialog->findChild<QLabel*>("Icon") != nullptr, buttons, dialog->width()});
+                  dialog->findChild<QWidget*>("Icon") != nullptr, buttons, dialog->width()});
   if (look) {
     looking_ = true;
     look(dialog);
