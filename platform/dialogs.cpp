@@ -7,13 +7,16 @@
 #include <QDialogButtonBox>
 #include <QFontDatabase>
 #include <QFontMetrics>
-#include <QGridLayout>
 #include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QIcon>
 #include <QLabel>
+#include <QPainter>
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
+#include <QVBoxLayout>
 #include <algorithm>
 
 #include "platform/app_title.h"
@@ -43,6 +46,25 @@ struct TButtonSpec {
   TModalResult result;
 };
 
+// A box's icon, drawn each time it is painted for the pixel density it is painted at: as sharp
+// as the text beside it on any screen, also after the box moves to a screen of another scale. A
+// pixmap made once would be made for the densest screen, shrunk on any other and never remade.
+class TBoxIcon : public QWidget {
+ public:
+  TBoxIcon(const QIcon& icon, QWidget* parent) : QWidget(parent), icon_(icon) {
+    setFixedSize(32, 32);
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    icon_.paint(&painter, rect());
+  }
+
+ private:
+  QIcon icon_;
+};
+
 class TMessageDialog : public QDialog {
  public:
   TMessageDialog(const QString& text, bool errorIcon, const std::vector<TButtonSpec>& buttons,
@@ -55,21 +77,24 @@ class TMessageDialog : public QDialog {
     // answer nobody can find.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
-    auto* grid = new QGridLayout(this);
-    grid->setSizeConstraint(QLayout::SetFixedSize);
-    grid->setHorizontalSpacing(16);
+    auto* column = new QVBoxLayout(this);
+    column->setSizeConstraint(QLayout::SetFixedSize);
+    auto* line = new QHBoxLayout;
+    line->setSpacing(16);
     if (errorIcon) {
-      auto* icon = new QLabel(this);
+      auto* icon = new TBoxIcon(style()->standardIcon(QStyle::SP_MessageBoxCritical), this);
       icon->setObjectName("Icon");
-      icon->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxCritical).pixmap(32, 32));
-      grid->addWidget(icon, 0, 0, Qt::AlignTop);
+      line->addWidget(icon, 0, Qt::AlignTop);
     }
     auto* label = new QLabel(this);
     label->setObjectName("Text");
     label->setTextFormat(Qt::PlainText);
     label->setText(text);
-    // In a box made wider for its title the text keeps to the middle, over the buttons.
-    grid->addWidget(label, 0, errorIcon ? 1 : 0, 1, errorIcon ? 1 : 2, Qt::AlignHCenter);
+    line->addWidget(label);
+    // In a box made wider for its title the text, with the icon before it, keeps to the middle,
+    // over the buttons.
+    column->addLayout(line);
+    column->setAlignment(line, Qt::AlignHCenter);
     auto* box = new QDialogButtonBox(this);
     box->setCenterButtons(true);
     for (const auto& spec : buttons) {
@@ -82,7 +107,7 @@ class TMessageDialog : public QDialog {
       const TModalResult result = spec.result;
       connect(button, &QPushButton::clicked, this, [this, result] { done(result); });
     }
-    grid->addWidget(box, 1, 0, 1, 2);
+    column->addWidget(box);
   }
 
   TModalResult Run() {

@@ -1,6 +1,7 @@
 // The modal boxes of the platform: message, Yes/No question and error report. Each is centred
-// on the screen, titled with the application title and shows its text as plain text. When it
-// closes, the window it came over has the keyboard again, its focus where it was.
+// on the primary screen, titled with the application title and shows its text as plain text,
+// in the middle over its buttons. When it closes, the window it came over has the keyboard
+// again, its focus where it was.
 #pragma once
 
 #include <QString>
@@ -15,7 +16,8 @@ void ShowMessage(const QString& text);
 // answers neither (mrNone).
 TModalResult AskYesNo(const QString& text);
 
-// One OK button with the error icon.
+// One OK button, and the error icon just before the text, the two together in the middle. The
+// icon is drawn for the pixel density of the screen the box is on.
 void ShowErrorBox(const QString& text);
 
 // The least width of a box whose title bar shows its title whole under each window manager of

@@ -60,7 +60,7 @@ void BoxAnswerer::Answer(QDialog* dialog) {
   QPushButton* yes = dialog->findChild<QPushButton*>("&Yes");
   QPushButton* no = dialog->findChild<QPushButton*>("&No");
   const auto* text = dialog->findChild<QLabel*>("Text");
-  Box box{text ? text->text() : QString(), dialog->findChild<QLabel*>("Icon") != nullptr,
+  Box box{text ? text->text() : QString(), dialog->findChild<QWidget*>("Icon") != nullptr,
           yes != nullptr, Reply::Escape};
   const std::vector<Reply> replies =
       box.question

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 
@@ -18,13 +19,20 @@ QStringList DialogDriver::Texts() const {
 }
 
 void DialogDriver::Poll() {
-  auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+  if (looking_) return;
+  const QPointer<QDialog> dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
   if (!dialog || !dialog->isVisible()) return;
   auto* text = dialog->findChild<QLabel*>("Text");
   QStringList buttons;
   for (auto* button : dialog->findChildren<QPushButton*>()) buttons << button->text();
   seen.push_back({dialog->windowTitle(), text ? text->text() : QString(),
-                  dialog->findChild<QLabel*>("Icon") != nullptr, buttons, dialog->width()});
+                  dialog->findChild<QWidget*>("Icon") != nullptr, buttons, dialog->width()});
+  if (look) {
+    looking_ = true;
+    look(dialog);
+    looking_ = false;
+    if (!dialog) return;
+  }
   if (script_.empty()) {
     ++unexpected;
     dialog->done(0);

@@ -29,6 +29,10 @@ class DialogDriver : public QObject {
   // The next box is handed to act, which does what a user does with it, its answer too.
   void Expect(std::function<void(QDialog*)> act) { script_.push_back({{}, std::move(act)}); }
 
+  // Looks at each box while it is open, before it is answered. It may wait for events: the box
+  // is not polled again meanwhile.
+  std::function<void(QDialog*)> look;
+
   std::vector<Seen> seen;
   int unexpected = 0;
   // Every scripted reply was used and no other box came up.
@@ -46,4 +50,5 @@ class DialogDriver : public QObject {
   };
   QTimer timer_;
   std::deque<Step> script_;
+  bool looking_ = false;
 };

@@ -21,9 +21,16 @@ int main(int argc, char** argv) {
   qInstallMessageHandler(QuietPlatformWarnings);
   QTemporaryFile screens;
   if (!screens.open()) qFatal("cannot write the test screen's description");
-  screens.write(R"({"windowFrameMargins": false,
+  // With CLUBDESK_TEST_2X_SCREEN set, a screen of twice the pixel density stands to the right,
+  // as a laptop's beside an ordinary monitor: Qt scales its windows by 2, as it does for a
+  // desktop at 192 dpi.
+  const char* second = qEnvironmentVariableIsEmpty("CLUBDESK_TEST_2X_SCREEN") ? "" : R"(,
+                {"name": "screen-2x", "x": 1280, "y": 0, "width": 2560, "height": 2048,
+                 "logicalDpi": 192, "logicalBaseDpi": 96, "dpr": 1})";
+  screens.write(QByteArray(R"({"windowFrameMargins": false,
     "screens": [{"name": "screen", "x": 0, "y": 0, "width": 1280, "height": 1024,
-                 "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
+                 "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1})") +
+                second + "]}");
   screens.flush();
   if (qEnvironmentVariableIsEmpty("CLUBDESK_TEST_PLATFORM")) {
     qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + screens.fileName().toUtf8());
