@@ -235,7 +235,7 @@ TEST_F(TogetherTest, AWaitingBoxComesBackWithTheProgram) {
   Open(Form1->NextMatchButtons[1], Form3);
   bool cameBack = false;
   dialogs->Expect([&cameBack](QDialog* box) {
-    box->showMinimized();
+    box->windowHandle()->setWindowState(Qt::WindowMinimized);  // as the desktop's minimize
     EXPECT_TRUE(QTest::qWaitFor([] { return Form1->isMinimized(); }, 2000))
         << "the program stays on the screen without its box";
     SetMainWindowState(Qt::WindowNoState);  // its taskbar entry
