@@ -19,6 +19,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "platform/acted_in.h"
 #include "platform/app_title.h"
 #include "platform/menu_bar_key.h"
 #include "platform/window_manager.h"
@@ -158,7 +159,8 @@ class TMessageDialog : public QDialog {
 // and that window is made active again, its focus on the control that had it.
 TModalResult RunBox(const QString& text, bool errorIcon, const std::vector<TButtonSpec>& buttons,
                     TModalResult escapeResult) {
-  const QPointer<QWidget> owner = QApplication::activeWindow();
+  // The window the user acted in, though the window system may not have made it active yet.
+  const QPointer<QWidget> owner = WindowActedIn();
   LeaveMenuBarKeyboard(owner);
   const TModalResult result = TMessageDialog(text, errorIcon, buttons, escapeResult, owner).Run();
   // The window the user acted in stays in front of the program's others, whichever the window

@@ -1,6 +1,7 @@
 #include "platform/form.h"
 
 #include "platform/accessible.h"
+#include "platform/acted_in.h"
 #include "platform/context_menu.h"
 #include "platform/menu_bar_key.h"
 #include "platform/window_manager.h"
@@ -9,6 +10,7 @@ TForm::TForm(const QString& caption, QRect client, TFrame frame)
     : QWidget(nullptr, Qt::Window), place_(client.translated(ScreenOrigin())), frame_(frame) {
   static const bool readable = (QAccessible::installFactory(FormAccessible), true);
   (void)readable;
+  FollowWhereTheUserActs();
   setObjectName(caption);
   setWindowTitle(caption);
   if (frame == TFrame::Borderless) {

@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <memory>
 
+#include "platform/acted_in.h"
 #include "platform/dialogs.h"
 #include "platform/error_report.h"
 #include "platform/text.h"
@@ -114,7 +115,7 @@ IPlatform& Platform() {
 
 bool Act(const std::function<void()>& action) {
   // The window the user acted in; a box the action shows gives it the keyboard back as it closes.
-  const QPointer<QWidget> actedIn = QApplication::activeWindow();
+  const QPointer<QWidget> actedIn = WindowActedIn();
   const int boxesBefore = boxesShown;
   bool ranThrough = false;
   RunHandler([&] {

@@ -25,14 +25,21 @@ bool mainWindowInFront = false;
 // A press on the main window has just come: the activation that follows it is the user's.
 bool pressedOnMainWindow = false;
 
-void UserBroughtMainWindowInFront() {
-  mainWindowInFront = true;
-  pressedOnMainWindow = true;
-}
-
 TForm* ShownPage() {
   TForm* page = PageWindow(AppState().ActivePage);
   return page && page->isVisible() ? page : nullptr;
+}
+
+// The main window comes in front of the page shown, as the user asked by pressing on it: most
+// window managers raise a window pressed on, some (Fluxbox) not one pressed in its client area.
+void BringMainWindowInFront() {
+  if (!mainWindowInFront && ShownPage()) Form1->raise();
+  mainWindowInFront = true;
+}
+
+void UserBroughtMainWindowInFront() {
+  BringMainWindowInFront();
+  pressedOnMainWindow = true;
 }
 
 TForm* FormOf(const QWindow* window) {
@@ -58,7 +65,13 @@ void BringBoxBack(QWidget* box) {
 // it, the page stays in front of it, and the keyboard goes back where it was: a page never
 // lies over the window with the keyboard.
 void MainWindowActivated(bool cameBack, bool pressed, QWidget* hadKeyboard) {
-  if (pressed || Form1->isMinimized()) return;
+  if (Form1->isMinimized()) return;
+  // Some window managers (Fluxbox) take a request to raise a window only once it has the
+  // keyboard.
+  if (pressed) {
+    if (ShownPage()) Form1->raise();
+    return;
+  }
   TForm* page = ShownPage();
   const bool pageInFront = page && !mainWindowInFront;
   if (pageInFront) page->raise();
@@ -103,7 +116,7 @@ class TWindowsWatch : public QObject {
       case QEvent::MouseButtonPress:
       case QEvent::NonClientAreaMouseButtonPress:
         if (auto* widget = qobject_cast<QWidget*>(watched); widget && widget->window() == Form1) {
-          mainWindowInFront = true;
+          BringMainWindowInFront();
           pressedOnMainWindow = QGuiApplication::focusWindow() != Form1->windowHandle();
         }
         break;
