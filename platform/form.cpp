@@ -32,9 +32,12 @@ void TForm::EnsureControls() {
 void TForm::setVisible(bool visible) {
   if (visible) EnsureControls();
   // The main window is the program's one entry in the desktop's lists of windows, and the
-  // others are where it is.
+  // others are where it is, part of it.
   const bool othersAppearing = visible && !isVisible() && frame_ == TFrame::Borderless;
-  if (othersAppearing) KeepOffTaskbar(this);
+  if (othersAppearing) {
+    KeepOffTaskbar(this);
+    KeepShadowOff(this);
+  }
   QWidget::setVisible(visible);
   if (!visible) return;
   if (othersAppearing) JoinMainWindowsWorkspace(this);

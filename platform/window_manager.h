@@ -38,6 +38,10 @@ void WatchFrameExtents(QWidget* window, std::function<void(QMargins)> changed);
 // when a window is hidden, so it is said again before every show, while the window is hidden.
 void KeepOffTaskbar(QWidget* window);
 
+// Keeps the desktop's compositor from drawing a drop shadow around a window without a frame, so
+// that it looks part of the window it lies over. Said before every show, with KeepOffTaskbar.
+void KeepShadowOff(QWidget* window);
+
 // The name a desktop shows for the window where it shows it iconified.
 void SetIconName(QWidget* window, const QString& name);
 

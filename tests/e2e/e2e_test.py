@@ -36,6 +36,7 @@ EMULATE_INPUT = os.path.join(HERE, "..", "support", "emulate_input.py")
 import xsession
 from frame_history import shown_geometries, watch_command
 from screen import Shot, read_kwin_screen, text_runs
+from shadow_check import check_no_shadow
 from window_icon import differences, png_argb, window_icons
 from xsession import Failure, XSession, run_checks, until_steady
 
@@ -556,6 +557,7 @@ def main_run(checks, desktop, binary):
         return now if now != old else None
 
     field = wait_until("Form3 to be painted with an empty count field", empty_count_field)
+    check_no_shadow(checks, desktop, "Form3", form3, form1)
     for purchase in (1, 2):
         app.click_in(form3, BUY_BUTTON)
         field = wait_until(f"the count field to change after purchase {purchase}",
@@ -1216,9 +1218,9 @@ def main(argv):
                         help="run this scenario alone (may be given again); all by default")
     parser.add_argument("program")
     options = parser.parse_args(argv[1:])
-    tools = ["dbus-daemon", "xdotool", "xwininfo", "xprop", "xev", "stdbuf", "wmctrl"]
+    tools = ["dbus-daemon", "xdotool", "xwininfo", "xprop", "xev", "stdbuf", "wmctrl", "import"]
     if options.wayland:
-        tools += [xsession.WAYLAND_SESSIONS[options.wayland][0], "Xwayland", "import"]
+        tools += [xsession.WAYLAND_SESSIONS[options.wayland][0], "Xwayland"]
     else:
         options.wm = options.wm or "openbox"
         tools += ["Xvfb", xsession.WINDOW_MANAGERS[options.wm][0][0], "dbus-run-session"]

@@ -170,7 +170,8 @@ def start_xvfb(start, width, height, *options):
 WINDOW_MANAGERS = {
     # name: the command, and whether it needs a session bus of its own
     "openbox": (["openbox", "--sm-disable"], False),  # LXDE, LXQt (openbox)
-    "xfwm4": (["xfwm4", "--compositor=off", "--sm-client-disable"], True),  # Xfce (xfwm4)
+    # Xfce (xfwm4), its compositor on as Xfce starts it, drawing shadows around windows
+    "xfwm4": (["xfwm4", "--compositor=on", "--sm-client-disable"], True),
     "metacity": (["metacity", "--no-composite", "--sm-disable"], True),  # GNOME Flashback
     "mutter": (["mutter", "--x11", "--replace", "--sm-disable"], True),  # GNOME (mutter)
     # KDE Plasma (kwin-x11, with kwin-style-breeze for its usual frame); no compositing, which
