@@ -58,6 +58,8 @@ FORM12_RECT = (31, 133, 152, 244)
 POINTER_REST = (SCREEN[0] - 100, SCREEN[1] - 100)
 DESKTOP_ENTRY = os.path.join(HERE, "..", "..", "packaging", "io.github.clubdesk.Clubdesk.desktop")
 OFF_THE_LISTS = {"_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER"}
+# How many times the main window is minimized and restored with a page and the selector shown.
+MINIMIZE_ROUNDS = {"xfwm4": 20}
 # The sizes of the program's icon that each window names, and the one compared pixel by pixel
 # with the PNG the package installs: the taskbars' size.
 ICON_SIZES = (16, 32, 48, 64, 128)
@@ -434,10 +436,13 @@ def check_entries(checks, desktop, app, shown):
     """The desktop lists the shown windows, but only the main window for its taskbar, pager
     and window switcher."""
     entries = desktop.entries(app.process.pid)
+    # Each of the two, for a taskbar and for a pager (Xfce's and Plasma's show every window
+    # listed for them as one of its own).
     wrong = [name for name, states in entries.items()
-             if (name == "Form1") == bool(states & OFF_THE_LISTS)]
+             if (states & OFF_THE_LISTS if name == "Form1" else OFF_THE_LISTS - states)]
     checks.expect(set(entries) == set(shown) and not wrong,
-                  f"one desktop entry: Form1 listed for the taskbar, {', '.join(shown[1:])} not",
+                  f"one desktop entry: Form1 listed for the taskbar and the pager, "
+                  f"{', '.join(shown[1:])} for neither",
                   f"listed {entries}")
 
 
@@ -729,9 +734,20 @@ def focus_run(checks, desktop, binary):
     if not answer_with_enter("\"Към Начало\" without a summary", app.form1, "Form1", [form10]):
         return
     wait_forms(desktop, app, ["Form1"], "after \"Към Начало\"")
-    space_presses("the main window's \"Към регистрация\"",
-                  lambda: wait_forms(desktop, app, ["Form1", "Form10"],
-                                     "after Space on the main window"))
+    if not space_presses("the main window's \"Към регистрация\"",
+                         lambda: wait_forms(desktop, app, ["Form1", "Form10"],
+                                            "after Space on the main window")):
+        return
+    # The main window's "Разходи" with the registration behind it and no summary: a box, then
+    # the registration named again, which stays where it is. Whatever the window manager raises
+    # as the box goes, the main window the user acted in stays in front with the keyboard.
+    app.click_menu_bar("Разходи")
+    if not answer_with_enter("the main window's \"Разходи\" over the registration", app.form1,
+                             "Form1"):
+        return
+    stacking = desktop.stacking()
+    checks.expect(above(stacking, app.form1, form10), "then the main window stays in front of the "
+                  "registration", f"stacking {stacking}")
 
 
 def closed_selector_run(checks, desktop, binary):
@@ -867,28 +883,37 @@ def together_run(checks, desktop, binary):
     form1, form3 = app.form1, forms["Form3"]
     wait_until("Form3 to take the keyboard", lambda: desktop.active_window() == form3)
 
-    desktop.run("xdotool", "windowminimize", str(form1), check=True)
-    try:
-        wait_until("the page and the selector to leave with the minimized main window",
-                   lambda: app.alive() and not set(desktop.forms()) - {"Form1"})
-        failure = ""
-    except Failure as why:
-        failure = f"{why}; mapped {sorted(desktop.forms())}"
-    checks.expect(not failure and "_NET_WM_STATE_HIDDEN" in desktop.property(form1,
-                                                                              "_NET_WM_STATE"),
-                  "minimized, the main window takes the page and the selector with it", failure)
-
-    desktop.run("wmctrl", "-i", "-a", hex(form1), check=True)  # as a taskbar entry asks
-    try:
-        wait_forms(desktop, app, ["Form1", "Form12", "Form3"], "after the main window is restored")
-        wait_until("Form3 to take the keyboard again", lambda: desktop.active_window() == form3)
-        failure = ""
-    except Failure as why:
-        failure = f"{why}; the active window is {window_name(desktop, desktop.active_window())}"
-    stacking = desktop.stacking()
-    checks.expect(not failure and above(stacking, form3, form1),
-                  "restored, the main window brings them back, the page in front with the keyboard",
-                  failure or f"stacking {stacking}")
+    # Some window managers (xfwm4) gave the keyboard to the selector now and then: many rounds.
+    rounds = MINIMIZE_ROUNDS.get(desktop.window_manager, 2)
+    left, back = [], []
+    for round_ in range(1, rounds + 1):
+        desktop.run("xdotool", "windowminimize", str(form1), check=True)
+        try:
+            wait_until("the page and the selector to leave with the minimized main window",
+                       lambda: app.alive() and not set(desktop.forms()) - {"Form1"} and
+                       "_NET_WM_STATE_HIDDEN" in desktop.property(form1, "_NET_WM_STATE"))
+        except Failure as why:
+            left.append(f"round {round_}: {why}; mapped {sorted(desktop.forms())}")
+            continue
+        desktop.run("wmctrl", "-i", "-a", hex(form1), check=True)  # as a taskbar entry asks
+        try:
+            wait_forms(desktop, app, ["Form1", "Form12", "Form3"],
+                       "after the main window is restored")
+            wait_until("Form3 to take the keyboard again",
+                       lambda: desktop.active_window() == form3)
+            time.sleep(0.3)  # a window manager's late move would show here
+            stacking = desktop.stacking()
+            if desktop.active_window() != form3 or not above(stacking, form3, form1):
+                raise Failure(f"then the active window is "
+                              f"{window_name(desktop, desktop.active_window())}, stacking "
+                              f"{stacking}")
+        except Failure as why:
+            active = window_name(desktop, desktop.active_window())
+            back.append(f"round {round_}: {why}; the active window is {active}")
+    checks.expect(not left, f"minimized ({rounds} times), the main window takes the page and the "
+                  "selector with it", "; ".join(left))
+    checks.expect(not back, f"restored ({rounds} times), the main window brings them back, the "
+                  "page in front with the keyboard", "; ".join(back))
     failure = space_buys(desktop, form3)
     checks.expect(not failure, "the keyboard is back on \"Купи билет\": Space buys a ticket",
                   failure)
@@ -1004,10 +1029,14 @@ def return_run(checks, desktop, binary):
         checks.expect(not failure, f"back by {how}, the page is in front of the main window with "
                       "the keyboard, and Space buys there", failure)
 
-    # A press on the main window's title bar brings it in front of the page, and it stays so.
+    # A press on the main window's title bar brings it in front of the page, and it stays so. A
+    # Wayland compositor takes no press made up inside XWayland on the frames it draws.
     x, y, width, _ = desktop.outer_rect(app.form1)
     top = desktop.frame_extents(app.form1)[2]
-    if top > 0:
+    if desktop.wayland:
+        print(f"      {desktop.window_manager}: the title bar is the compositor's, which takes no "
+              "press made up inside XWayland")
+    elif top > 0:
         desktop.click(x + width // 2, y + top // 2)
         try:
             wait_until("Form1 in front with the keyboard after a press on its title bar",
