@@ -132,17 +132,6 @@ class TMessageDialog : public QDialog {
   }
   // Esc comes here.
   void reject() override { done(escapeResult_); }
-  // Where the desktop minimizes the box all the same, the program goes with it, and the box
-  // comes back with the program.
-  void changeEvent(QEvent* event) override {
-    QDialog::changeEvent(event);
-    if (event->type() == QEvent::WindowStateChange && isMinimized() && owner_ &&
-        !owner_->isMinimized()) {
-      // Not showMinimized(), which shows the window again once its minimizing has hidden the
-      // program's others.
-      owner_->setWindowState(owner_->windowState() | Qt::WindowMinimized);
-    }
-  }
   // The title bar's close button answers nothing.
   void closeEvent(QCloseEvent* event) override {
     done(mrNone);

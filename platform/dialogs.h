@@ -1,7 +1,8 @@
 // The modal boxes of the platform: message, Yes/No question and error report. Each is centred
 // on the primary screen, titled with the application title and shows its text as plain text,
-// in the middle over its buttons. When it closes, the window it came over has the keyboard
-// again, its focus where it was.
+// in the middle over its buttons. It comes over the window the user acted in and offers no
+// minimize button. When it closes, the window it came over is in front of the program's others
+// with the keyboard again, its focus where it was.
 #pragma once
 
 #include <QString>

@@ -124,12 +124,13 @@ class TWindowsWatch : public QObject {
         if (watched != Form1 && watched == ShownPage()) mainWindowInFront = false;
         break;
       case QEvent::WindowStateChange:
-        // A page or the club selector that the desktop minimizes by itself (kwin's
-        // Meta+PgDown acts on the window with the keyboard) minimizes the program: it has no
-        // taskbar entry of its own to come back by.
+        // A page, the club selector or a box waiting for its answer that the desktop minimizes
+        // by itself (kwin's Meta+PgDown acts on the window with the keyboard) minimizes the
+        // program: it has no taskbar entry of its own to come back by.
         if (auto* widget = qobject_cast<QWidget*>(watched);
-            widget && widget->isWindow() && widget != Form1 && FormOf(widget->windowHandle()) &&
-            widget->isMinimized() && !Form1->isMinimized()) {
+            widget && widget != Form1 && widget->isWindow() && widget->isMinimized() &&
+            !Form1->isMinimized() &&
+            (FormOf(widget->windowHandle()) || widget == QApplication::activeModalWidget())) {
           Form1->showMinimized();
         }
         break;
