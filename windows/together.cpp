@@ -31,7 +31,7 @@ TForm* ShownPage() {
 }
 
 // The main window comes in front of the page shown, as the user asked by pressing on it: most
-// window managers raise a window pressed on, some (Fluxbox) not one pressed in its client area.
+// window managers raise a window pressed on, not all of them one pressed in its client area.
 void BringMainWindowInFront() {
   if (!mainWindowInFront && ShownPage()) Form1->raise();
   mainWindowInFront = true;
@@ -65,13 +65,7 @@ void BringBoxBack(QWidget* box) {
 // it, the page stays in front of it, and the keyboard goes back where it was: a page never
 // lies over the window with the keyboard.
 void MainWindowActivated(bool cameBack, bool pressed, QWidget* hadKeyboard) {
-  if (Form1->isMinimized()) return;
-  // Some window managers (Fluxbox) take a request to raise a window only once it has the
-  // keyboard.
-  if (pressed) {
-    if (ShownPage()) Form1->raise();
-    return;
-  }
+  if (pressed || Form1->isMinimized()) return;
   TForm* page = ShownPage();
   const bool pageInFront = page && !mainWindowInFront;
   if (pageInFront) page->raise();
@@ -121,7 +115,12 @@ class TWindowsWatch : public QObject {
         }
         break;
       case QEvent::Show:
-        if (watched != Form1 && watched == ShownPage()) mainWindowInFront = false;
+        // A page shown anew comes in front, whatever press came before it: the window
+        // manager's word of that press may come later.
+        if (watched != Form1 && watched == ShownPage()) {
+          mainWindowInFront = false;
+          pressedOnMainWindow = false;
+        }
         break;
       case QEvent::WindowStateChange:
         // A page, the club selector or a box waiting for its answer that the desktop minimizes

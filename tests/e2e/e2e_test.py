@@ -1162,6 +1162,10 @@ def workspaces_run(checks, desktop, app, windows):
     checks.expect(not failure and above(desktop.stacking(), windows["Form3"], form1),
                   "there the page and the selector are shown beside it, the page in front",
                   failure or f"stacking {desktop.stacking()}")
+    # The user followed the program there: the keyboard is in the page, never in the main window
+    # it covers.
+    failure = back_as_left(desktop, app, windows["Form3"], "following it to the second workspace")
+    checks.expect(not failure, "there the keyboard is in the page, and Space buys there", failure)
 
     # Kept on every workspace, the main window keeps there the page shown then, and a page it
     # shows later: a new window would appear on the current workspace alone.
