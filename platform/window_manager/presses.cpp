@@ -39,20 +39,29 @@ class TPressWatch : public QObject, public QAbstractNativeEventFilter {
   bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
     xcb_connection_t* c = Connection();
     if (!window_ || type != "xcb_generic_event_t" || !c) return false;
-    const auto* event = static_cast<const xcb_ge_generic_event_t*>(message);
-    if ((event->response_type & 0x7f) != XCB_GE_GENERIC || event->extension != xinput_ ||
-        event->event_type != XCB_INPUT_RAW_BUTTON_PRESS) {
+    const auto* event = static_cast<const xcb_generic_event_t*>(message);
+    const uint8_t kind = event->response_type & 0x7f;
+    if (kind == XCB_REPARENT_NOTIFY) {
+      // The window manager framed the window anew (or took the frame away).
+      const auto* reparent = reinterpret_cast<const xcb_reparent_notify_event_t*>(event);
+      if (reparent->window == window_->internalWinId()) topLevel_ = XCB_WINDOW_NONE;
+      return false;
+    }
+    const auto* generic = reinterpret_cast<const xcb_ge_generic_event_t*>(event);
+    if (kind != XCB_GE_GENERIC || generic->extension != xinput_ ||
+        generic->event_type != XCB_INPUT_RAW_BUTTON_PRESS) {
       return false;
     }
     // Where the pointer is now is where it was pressed, but for a hand that moves on within
-    // the moment it takes this event to arrive.
-    const xcb_window_t root = RootOf(c, WindowOf(window_));
+    // the moment it takes this event to arrive. Every press on the screen comes here, those on
+    // other programs' windows too: one round trip each.
+    const xcb_window_t id = WindowOf(window_);
+    if (root_ == XCB_WINDOW_NONE) root_ = RootOf(c, id);
     TReply<xcb_query_pointer_reply_t> pointer(
-        xcb_query_pointer_reply(c, xcb_query_pointer(c, root), nullptr), &std::free);
-    if (pointer && pointer->child != XCB_WINDOW_NONE &&
-        pointer->child == TopLevelOf(c, WindowOf(window_))) {
-      pressed_();
-    }
+        xcb_query_pointer_reply(c, xcb_query_pointer(c, root_), nullptr), &std::free);
+    if (!pointer || pointer->child == XCB_WINDOW_NONE) return false;
+    if (topLevel_ == XCB_WINDOW_NONE) topLevel_ = TopLevelOf(c, id);
+    if (pointer->child == topLevel_) pressed_();
     return false;
   }
 
@@ -60,6 +69,8 @@ class TPressWatch : public QObject, public QAbstractNativeEventFilter {
   QPointer<QWidget> window_;
   std::function<void()> pressed_;
   uint8_t xinput_;
+  xcb_window_t root_ = XCB_WINDOW_NONE;
+  xcb_window_t topLevel_ = XCB_WINDOW_NONE;  // the window's frame, once known
 };
 
 }  // namespace
