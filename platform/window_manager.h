@@ -60,10 +60,11 @@ void SetDesktopEntry(QWidget* window, const QString& desktopFileName);
 // before the program can ask for the one it meant. Without X11 it does nothing.
 void HandKeyboardOver(QWidget* window);
 
-// Calls `pressed` as a pointer button is pressed on the window or on its frame (its title bar),
-// before the window manager's answer to the press (activating the window, raising it) reaches
-// the program. Without X11 it does nothing.
-void WatchPresses(QWidget* window, std::function<void()> pressed);
+// Calls `pressed` with the window a pointer button is pressed on, its frame (its title bar)
+// included, of those `windows` names, before the window manager's answer to the press
+// (activating the window, raising it) reaches the program. Without X11 it does nothing.
+void WatchPresses(std::function<std::vector<QWidget*>()> windows,
+                  std::function<void(QWidget*)> pressed);
 
 // Asks the window manager to show again a window that it minimized itself (Qt's own
 // setWindowState does nothing for a window it did not minimize). Without X11 it does nothing.

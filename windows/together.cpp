@@ -9,6 +9,7 @@
 #include "platform/menu_bar_key.h"
 #include "platform/window_manager.h"
 #include "windows/Unit1.h"
+#include "windows/Unit12.h"
 #include "windows/desk.h"
 #include "windows/forms.h"
 
@@ -22,8 +23,8 @@ bool programActive = false;
 // its menu bar, what the page leaves uncovered) or F10 on the page. It stays in front until a
 // page is shown anew.
 bool mainWindowInFront = false;
-// A press on the main window has just come: the activation that follows it is the user's.
-bool pressedOnMainWindow = false;
+// The window a press has just come on: the activation that follows it is the user's.
+QPointer<QWidget> pressedWindow;
 
 TForm* ShownPage() {
   TForm* page = PageWindow(AppState().ActivePage);
@@ -37,9 +38,9 @@ void BringMainWindowInFront() {
   mainWindowInFront = true;
 }
 
-void UserBroughtMainWindowInFront() {
-  BringMainWindowInFront();
-  pressedOnMainWindow = true;
+void PressedOn(QWidget* window) {
+  if (window == Form1) BringMainWindowInFront();
+  pressedWindow = window;
 }
 
 TForm* FormOf(const QWindow* window) {
@@ -59,18 +60,24 @@ void BringBoxBack(QWidget* box) {
   box->activateWindow();
 }
 
-// The window manager gave the keyboard to the main window. Only the main window has an entry
-// in the taskbar and the window switchers, so a user who comes back to the program by them, or
-// whose workspace the window manager brings back, comes back to it; unless the user pressed on
-// it, the page stays in front of it, and the keyboard goes back where it was: a page never
-// lies over the window with the keyboard.
-void MainWindowActivated(bool cameBack, bool pressed, QWidget* hadKeyboard) {
-  if (pressed || Form1->isMinimized()) return;
+// The window manager gave the keyboard to one of the program's windows, and no press on that
+// window asked for it. Only the main window has an entry in the taskbar and the window
+// switchers, so a user who comes back to the program by them, or whose workspace the window
+// manager brings back, comes back to the main window, or to whichever window the window manager
+// picks; the program comes back as it was left: the page in front of the main window, unless a
+// press brought the main window in front of it, and the keyboard where it was. Nor is the
+// keyboard left in the main window while a page lies over it.
+void ActivatedUnasked(QWidget* window, bool cameBack, QWidget* hadKeyboard) {
+  if (Form1->isMinimized()) return;
   TForm* page = ShownPage();
-  const bool pageInFront = page && !mainWindowInFront;
+  const bool pageInFront = page && !mainWindowInFront && window == Form1;
   if (pageInFront) page->raise();
+  // The program itself never moves the keyboard from the page to the club selector: where it
+  // goes there unasked, the window manager chose it (mutter, bringing back a workspace).
+  const bool fromThePage = page && hadKeyboard == page && window == Form12;
   QWidget* keyboard = nullptr;
-  if (cameBack && hadKeyboard && hadKeyboard != Form1 && hadKeyboard->isVisible()) {
+  if ((cameBack || fromThePage) && hadKeyboard && hadKeyboard != window &&
+      hadKeyboard->isVisible()) {
     keyboard = hadKeyboard;
   } else if (pageInFront) {
     keyboard = page;
@@ -81,7 +88,7 @@ void MainWindowActivated(bool cameBack, bool pressed, QWidget* hadKeyboard) {
 void FocusWindowChanged(QWindow* focused) {
   const bool cameBack = !programActive;
   programActive = focused != nullptr;
-  const bool pressed = std::exchange(pressedOnMainWindow, false);
+  const QPointer<QWidget> pressed = std::exchange(pressedWindow, nullptr);
   if (!focused) return;
   if (QWidget* box = QApplication::activeModalWidget(); box && box->windowHandle() != focused) {
     return BringBoxBack(box);
@@ -89,7 +96,7 @@ void FocusWindowChanged(QWindow* focused) {
   TForm* window = FormOf(focused);
   if (!window) return;  // a box or a menu
   const QPointer<QWidget> hadKeyboard = std::exchange(lastActive, window);
-  if (window == Form1) return MainWindowActivated(cameBack, pressed, hadKeyboard);
+  if (pressed != window) ActivatedUnasked(window, cameBack, hadKeyboard);
   // A page that takes the keyboard is where the user is: it is not left under the main window.
   if (window == ShownPage() && mainWindowInFront) {
     mainWindowInFront = false;
@@ -109,9 +116,12 @@ class TWindowsWatch : public QObject {
     switch (event->type()) {
       case QEvent::MouseButtonPress:
       case QEvent::NonClientAreaMouseButtonPress:
-        if (auto* widget = qobject_cast<QWidget*>(watched); widget && widget->window() == Form1) {
-          BringMainWindowInFront();
-          pressedOnMainWindow = QGuiApplication::focusWindow() != Form1->windowHandle();
+        if (auto* widget = qobject_cast<QWidget*>(watched)) {
+          if (TForm* window = FormOf(widget->window()->windowHandle())) {
+            if (window == Form1) BringMainWindowInFront();
+            // What the window system has already made active was not asked by this press.
+            if (QGuiApplication::focusWindow() != window->windowHandle()) pressedWindow = window;
+          }
         }
         break;
       case QEvent::Show:
@@ -119,7 +129,7 @@ class TWindowsWatch : public QObject {
         // manager's word of that press may come later.
         if (watched != Form1 && watched == ShownPage()) {
           mainWindowInFront = false;
-          pressedOnMainWindow = false;
+          pressedWindow = nullptr;
         }
         break;
       case QEvent::WindowStateChange:
@@ -145,12 +155,17 @@ class TWindowsWatch : public QObject {
 void KeepWindowsTogether() {
   programActive = QGuiApplication::focusWindow() != nullptr;
   mainWindowInFront = false;
-  pressedOnMainWindow = false;
+  pressedWindow = nullptr;
   lastActive = nullptr;
   QObject::connect(qApp, &QGuiApplication::focusWindowChanged, Form1, &FocusWindowChanged);
   qApp->installEventFilter(new TWindowsWatch(Form1));
-  WatchPresses(Form1, &UserBroughtMainWindowInFront);
-  WatchMenuBarCalls([](QWidget*) { UserBroughtMainWindowInFront(); });
+  WatchPresses(
+      [] {
+        const auto windows = AllWindows();
+        return std::vector<QWidget*>(windows.begin(), windows.end());
+      },
+      &PressedOn);
+  WatchMenuBarCalls([](QWidget* menuBarWindow) { PressedOn(menuBarWindow); });
   FollowMainWindowsWorkspace(Form1, [] {
     std::vector<QWidget*> others;
     for (TForm* window : AllWindows()) {

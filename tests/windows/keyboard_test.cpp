@@ -112,6 +112,7 @@ const Row kRows[] = {
      [](DialogDriver&) {
        KeyboardTest::Open(Form1->Button8, Form12);
        KeyboardTest::Open(Form12->Items[3], Form5);
+       QTest::mouseClick(Form12->Items[3], Qt::LeftButton);  // picked already: picks nothing
        Form12->activateWindow();
        ASSERT_TRUE(WaitActive(Form12));
        Form12->close();

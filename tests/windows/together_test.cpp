@@ -163,6 +163,8 @@ struct ReturnRow {
   // Whether the user comes back from another program, or the window manager moved the keyboard
   // within the program.
   bool fromAnotherProgram;
+  // The window the window manager gives the keyboard to: the main window, which it lists.
+  std::function<QWidget*()> givenTo = [] { return Form1; };
 };
 
 void PrintTo(const ReturnRow& row, std::ostream* out) {
@@ -180,6 +182,8 @@ const ReturnRow kReturnRows[] = {
      [] {
        TogetherTest::Open(Form1->Button8, Form12);
        TogetherTest::Open(Form12->Items[6], Form8);
+       // A press on the club already picked, which picks nothing, takes the user there.
+       QTest::mouseClick(Form12->Items[6], Qt::LeftButton);
        Form12->activateWindow();
        ASSERT_TRUE(WaitActive(Form12));
      },
@@ -199,6 +203,14 @@ const ReturnRow kReturnRows[] = {
        Form10->Edits[2]->setFocus();
      },
      [] { return Form10->Edits[2]; }, false},
+    // Bringing a workspace back, mutter gave it to the club selector beside the page.
+    {"NotToTheSelectorFromThePage",
+     [] {
+       TogetherTest::Open(Form1->Button8, Form12);
+       TogetherTest::Open(Form12->Items[2], Form4);
+       Form4->Button2->setFocus();
+     },
+     [] { return Form4->Button2; }, false, [] { return Form12; }},
 };
 
 class ComingBack : public TogetherTest, public ::testing::WithParamInterface<ReturnRow> {};
@@ -209,12 +221,13 @@ TEST_P(ComingBack, AsItWasLeft) {
   const QStringList shown = ShownWindows();
   QWidget* keyboard = row.keyboard();
   if (row.fromAnotherProgram) LeaveForAnotherProgram();
-  bool mainWindowHadIt = false;
+  QWidget* given = row.givenTo();
+  bool givenHadIt = false;
   const QMetaObject::Connection watch = QObject::connect(
       qGuiApp, &QGuiApplication::focusWindowChanged,
-      [&mainWindowHadIt](QWindow* now) { mainWindowHadIt |= now == Form1->windowHandle(); });
-  Form1->activateWindow();  // as the window manager does for the taskbar, Alt+Tab, a workspace
-  ASSERT_TRUE(QTest::qWaitFor([&mainWindowHadIt] { return mainWindowHadIt; }, 2000));
+      [&givenHadIt, given](QWindow* now) { givenHadIt |= now == given->windowHandle(); });
+  given->activateWindow();  // as the window manager does for the taskbar, Alt+Tab, a workspace
+  ASSERT_TRUE(QTest::qWaitFor([&givenHadIt] { return givenHadIt; }, 2000));
   QObject::disconnect(watch);
   QTest::qWait(50);  // the keyboard's last move, if any
   EXPECT_TRUE(WaitKeyboard(keyboard->window()))
