@@ -24,7 +24,12 @@ namespace {
 // off, and one larger would make xfwm4 take the window to cover more of the screen than it does.
 class TShapeKeeper : public QObject {
  public:
-  explicit TShapeKeeper(QWidget* window) : QObject(window) { window->installEventFilter(this); }
+  explicit TShapeKeeper(QWidget* window) : QObject(window) {
+    setObjectName(kName);
+    window->installEventFilter(this);
+  }
+
+  static constexpr const char* kName = "ShapeKeeper";
 
   static void Keep(QWidget* window) {
     // Qt says the mask to the X server in the window's own pixels, at any scale, and again
@@ -45,7 +50,7 @@ void KeepShadowOff(QWidget* window) {
   xcb_connection_t* c = Connection();
   if (!c) return;
   SetValues(c, WindowOf(window), Atom(c, "_GTK_FRAME_EXTENTS"), XCB_ATOM_CARDINAL, {0, 0, 0, 0});
-  if (!window->findChild<TShapeKeeper*>(QString(), Qt::FindDirectChildrenOnly)) {
+  if (!window->findChild<QObject*>(TShapeKeeper::kName, Qt::FindDirectChildrenOnly)) {
     new TShapeKeeper(window);
   }
   TShapeKeeper::Keep(window);
