@@ -25,6 +25,8 @@ bool programActive = false;
 bool mainWindowInFront = false;
 // The window a press has just come on: the activation that follows it is the user's.
 QPointer<QWidget> pressedWindow;
+// The box waiting for its answer once it has had the keyboard: only then is it the user's.
+QPointer<QWidget> boxTaken;
 
 TForm* ShownPage() {
   TForm* page = PageWindow(AppState().ActivePage);
@@ -90,8 +92,9 @@ void FocusWindowChanged(QWindow* focused) {
   programActive = focused != nullptr;
   const QPointer<QWidget> pressed = std::exchange(pressedWindow, nullptr);
   if (!focused) return;
-  if (QWidget* box = QApplication::activeModalWidget(); box && box->windowHandle() != focused) {
-    return BringBoxBack(box);
+  if (QWidget* box = QApplication::activeModalWidget()) {
+    if (box->windowHandle() != focused) return BringBoxBack(box);
+    boxTaken = box;
   }
   TForm* window = FormOf(focused);
   if (!window) return;  // a box or a menu
@@ -135,11 +138,13 @@ class TWindowsWatch : public QObject {
       case QEvent::WindowStateChange:
         // A page, the club selector or a box waiting for its answer that the desktop minimizes
         // by itself (kwin's Meta+PgDown acts on the window with the keyboard) minimizes the
-        // program: it has no taskbar entry of its own to come back by.
+        // program: it has no taskbar entry of its own to come back by. A box counts once it has
+        // had the keyboard: mutter 48 maps a box minimized, and shows it a moment later.
         if (auto* widget = qobject_cast<QWidget*>(watched);
-            widget && widget != Form1 && widget->isWindow() && widget->isMinimized() &&
-            !Form1->isMinimized() &&
-            (FormOf(widget->windowHandle()) || widget == QApplication::activeModalWidget())) {
+            widget && widget != Form1 && widget->isWindow() && widget->isVisible() &&
+            widget->isMinimized() && !Form1->isMinimized() &&
+            (FormOf(widget->windowHandle()) ||
+             (widget == QApplication::activeModalWidget() && widget == boxTaken))) {
           Form1->showMinimized();
         }
         break;
