@@ -70,7 +70,6 @@ void WatchPresses(std::function<std::vector<QWidget*>()> windows,
 // setWindowState does nothing for a window it did not minimize). Without X11 it does nothing.
 void Unminimize(QWidget* window);
 
-
 // The program's other windows go with the main window to each workspace the window manager puts
 // it on (or to every workspace): `others` names them; those shown go at once, the hidden ones as
 // they are shown (see JoinMainWindowsWorkspace).
