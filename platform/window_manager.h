@@ -75,5 +75,10 @@ void Unminimize(QWidget* window);
 // they are shown (see JoinMainWindowsWorkspace).
 void FollowMainWindowsWorkspace(QWidget* main, std::function<std::vector<QWidget*>()> others);
 
+// Whether the window is on the workspace the user is on, or on every one; true where the window
+// manager tells no workspaces. A request to activate a window elsewhere makes some window
+// managers (xfwm4) bring it to the current workspace.
+bool OnCurrentWorkspace(QWidget* window);
+
 // Puts a window just shown on the main window's workspace.
 void JoinMainWindowsWorkspace(QWidget* window);

@@ -69,8 +69,9 @@ void BringBoxBack(QWidget* box) {
 // picks; the program comes back as it was left: the page in front of the main window, unless a
 // press brought the main window in front of it, and the keyboard where it was. Nor is the
 // keyboard left in the main window while a page lies over it.
-void ActivatedUnasked(QWidget* window, bool cameBack, QWidget* hadKeyboard) {
-  if (Form1->isMinimized()) return;
+// Returns the window that is to have the keyboard, where that is another.
+QWidget* ActivatedUnasked(QWidget* window, bool cameBack, QWidget* hadKeyboard) {
+  if (Form1->isMinimized()) return nullptr;
   TForm* page = ShownPage();
   const bool pageInFront = page && !mainWindowInFront && window == Form1;
   if (pageInFront) page->raise();
@@ -84,7 +85,11 @@ void ActivatedUnasked(QWidget* window, bool cameBack, QWidget* hadKeyboard) {
   } else if (pageInFront) {
     keyboard = page;
   }
-  if (keyboard) keyboard->activateWindow();
+  // Not to a window the window manager has just moved to another workspace with the main window,
+  // the keyboard passing on as it went: asked for, it would be brought back. It takes the
+  // keyboard again where the user follows it.
+  if (keyboard && OnCurrentWorkspace(keyboard)) keyboard->activateWindow();
+  return keyboard;
 }
 
 void FocusWindowChanged(QWindow* focused) {
@@ -99,7 +104,9 @@ void FocusWindowChanged(QWindow* focused) {
   TForm* window = FormOf(focused);
   if (!window) return;  // a box or a menu
   const QPointer<QWidget> hadKeyboard = std::exchange(lastActive, window);
-  if (pressed != window) ActivatedUnasked(window, cameBack, hadKeyboard);
+  if (pressed != window) {
+    if (QWidget* keyboard = ActivatedUnasked(window, cameBack, hadKeyboard)) lastActive = keyboard;
+  }
   // A page that takes the keyboard is where the user is: it is not left under the main window.
   if (window == ShownPage() && mainWindowInFront) {
     mainWindowInFront = false;

@@ -72,6 +72,18 @@ void FollowMainWindowsWorkspace(QWidget* main, std::function<std::vector<QWidget
   qApp->installNativeEventFilter(watch);
 }
 
+bool OnCurrentWorkspace(QWidget* window) {
+  xcb_connection_t* c = Connection();
+  if (!c) return true;
+  const xcb_window_t id = WindowOf(window);
+  const std::optional<uint32_t> workspace = Workspace(c, id);
+  constexpr uint32_t kEveryWorkspace = 0xFFFFFFFF;
+  if (!workspace || *workspace == kEveryWorkspace) return true;
+  const std::vector<uint32_t> current =
+      Values(c, RootOf(c, id), Atom(c, "_NET_CURRENT_DESKTOP"), XCB_ATOM_CARDINAL);
+  return current.empty() || current[0] == *workspace;
+}
+
 void JoinMainWindowsWorkspace(QWidget* window) {
   xcb_connection_t* c = Connection();
   if (!c || !watch || !watch->Main() || window == watch->Main()) return;
