@@ -80,5 +80,8 @@ void FollowMainWindowsWorkspace(QWidget* main, std::function<std::vector<QWidget
 // managers (xfwm4) bring it to the current workspace.
 bool OnCurrentWorkspace(QWidget* window);
 
+// Calls `changed` each time the user goes to another workspace. Without X11 it does nothing.
+void WatchCurrentWorkspace(std::function<void()> changed);
+
 // Puts a window just shown on the main window's workspace.
 void JoinMainWindowsWorkspace(QWidget* window);

@@ -114,6 +114,19 @@ void FocusWindowChanged(QWindow* focused) {
   }
 }
 
+// The window manager gave the keyboard unasked to one of the program's windows while the one
+// that was to have it stood on another workspace (or while the window manager had not yet said
+// which workspace the user is on): once the user is there, that window takes it.
+void WorkspaceChanged() {
+  QWindow* focused = QGuiApplication::focusWindow();
+  if (!focused || QApplication::activeModalWidget() || Form1->isMinimized()) return;
+  QWidget* keyboard = lastActive;
+  if (keyboard && keyboard->isVisible() && keyboard->windowHandle() != focused && FormOf(focused) &&
+      OnCurrentWorkspace(keyboard)) {
+    keyboard->activateWindow();
+  }
+}
+
 // A press on the main window, as Qt delivers it where the window system tells no presses of its
 // own (on X11 the press on a window the window manager activates comes after the activation).
 // A page shown anew comes in front of the main window.
@@ -177,6 +190,7 @@ void KeepWindowsTogether() {
         return std::vector<QWidget*>(windows.begin(), windows.end());
       },
       &PressedOn);
+  WatchCurrentWorkspace(&WorkspaceChanged);
   WatchMenuBarCalls([](QWidget* menuBarWindow) { PressedOn(menuBarWindow); });
   FollowMainWindowsWorkspace(Form1, [] {
     std::vector<QWidget*> others;

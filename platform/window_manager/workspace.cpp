@@ -4,6 +4,8 @@
 #include <QApplication>
 #include <QPointer>
 #include <QWidget>
+#include <cstdlib>
+#include <memory>
 
 #include "platform/window_manager.h"
 #include "platform/window_manager/x11.h"
@@ -63,6 +65,27 @@ class TWorkspaceWatch : public QObject, public QAbstractNativeEventFilter {
 
 QPointer<TWorkspaceWatch> watch;
 
+// Tells each change of the workspace the user is on.
+class TCurrentWorkspaceWatch : public QObject, public QAbstractNativeEventFilter {
+ public:
+  TCurrentWorkspaceWatch(xcb_window_t root, std::function<void()> changed)
+      : QObject(qApp), root_(root), changed_(std::move(changed)) {}
+
+  bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
+    xcb_connection_t* c = Connection();
+    if (type != "xcb_generic_event_t" || !c) return false;
+    const auto* event = static_cast<const xcb_generic_event_t*>(message);
+    if ((event->response_type & 0x7f) != XCB_PROPERTY_NOTIFY) return false;
+    const auto* notify = reinterpret_cast<const xcb_property_notify_event_t*>(event);
+    if (notify->window == root_ && notify->atom == Atom(c, "_NET_CURRENT_DESKTOP")) changed_();
+    return false;
+  }
+
+ private:
+  xcb_window_t root_;
+  std::function<void()> changed_;
+};
+
 }  // namespace
 
 void FollowMainWindowsWorkspace(QWidget* main, std::function<std::vector<QWidget*>()> others) {
@@ -70,6 +93,23 @@ void FollowMainWindowsWorkspace(QWidget* main, std::function<std::vector<QWidget
   delete watch;
   watch = new TWorkspaceWatch(main, std::move(others));
   qApp->installNativeEventFilter(watch);
+}
+
+void WatchCurrentWorkspace(std::function<void()> changed) {
+  xcb_connection_t* c = Connection();
+  if (!c || !qApp) return;
+  const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+  // The root's changes come in addition to what Qt asks of it already.
+  std::unique_ptr<xcb_get_window_attributes_reply_t, decltype(&std::free)> attributes(
+      xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, root), nullptr), &std::free);
+  if (!attributes) return;
+  const uint32_t mask = attributes->your_event_mask | XCB_EVENT_MASK_PROPERTY_CHANGE;
+  xcb_change_window_attributes(c, root, XCB_CW_EVENT_MASK, &mask);
+  xcb_flush(c);
+  static QPointer<TCurrentWorkspaceWatch> current;
+  delete current;
+  current = new TCurrentWorkspaceWatch(root, std::move(changed));
+  qApp->installNativeEventFilter(current);
 }
 
 bool OnCurrentWorkspace(QWidget* window) {
