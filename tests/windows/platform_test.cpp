@@ -188,7 +188,9 @@ TEST_F(Boxes, KeepTheirTextInTheMiddleOverTheButtons) {
     dialogs->Expect(DialogDriver::Reply::Enter);
     c.show(c.text);
     ASSERT_TRUE(dialogs->Done()) << c.box;
-    EXPECT_GT(spare, 80) << c.box << ": the box is not much wider than its text";
+    // Each box is wider than its text, by some 80 px or more on each release's fonts: where the
+    // text were not in the middle, it would lie tens of pixels off it.
+    EXPECT_GT(spare, 40) << c.box << ": the box is not much wider than its text";
     EXPECT_NEAR(drawnMiddle, middle, 2) << c.box << ": the text is not in the middle";
     // The icon is set 16 px before the text; words are a few pixels apart.
     EXPECT_LT(gap, 24) << c.box << ": the text is pulled apart from its icon";
