@@ -7,7 +7,7 @@
 #include <QBackingStore>
 #include <QTest>
 
-#include "platform/idle_work.h"
+#include "idle_wait.h"
 #include "windows/Unit1.h"
 #include "windows/Unit10.h"
 #include "windows/Unit11.h"
@@ -27,7 +27,7 @@ TEST(PreparedAhead, AfterTheFirstFrameEveryWindowIsReadyAndNothingShows) {
     }
   }
   Form1->show();
-  ASSERT_TRUE(QTest::qWaitFor([] { return !HasIdleWork(Form1); }, 5000));
+  ASSERT_TRUE(IdleWorkFinishes(Form1));
 
   for (TForm* window : AllWindows()) {
     EXPECT_TRUE(window->ControlsBuilt());
@@ -51,7 +51,7 @@ TEST(PreparedAhead, AWindowOpenedBeforeItsTurnIsMadeOnTheSpot) {
   Form1->NextMatchClick(7);  // before the preparing has come to its page
   EXPECT_TRUE(Form8->isVisible());
   EXPECT_EQ(Form8->Button1->text(), "Купи билет");
-  ASSERT_TRUE(QTest::qWaitFor([] { return !HasIdleWork(Form1); }, 5000));
+  ASSERT_TRUE(IdleWorkFinishes(Form1));
   EXPECT_TRUE(Form8->isVisible());
   EXPECT_EQ(Form8->focusWidget(), Form8->Button1);
 }

@@ -8,8 +8,8 @@
 #include <fstream>
 #include <string>
 
+#include "idle_wait.h"
 #include "platform/app_icon.h"
-#include "platform/idle_work.h"
 #include "windows/Unit1.h"
 #include "windows/forms.h"
 #include "windows/run.h"
@@ -56,7 +56,7 @@ TEST(ProgramIcon, EveryWindowHasItFromJustAfterTheFirstFrame) {
   const TClubdeskRun run;
   EXPECT_TRUE(QGuiApplication::windowIcon().isNull()) << "read before the first frame";
   Form1->show();
-  ASSERT_TRUE(QTest::qWaitFor([] { return !HasIdleWork(Form1); }, 5000));
+  ASSERT_TRUE(IdleWorkFinishes(Form1));
   EXPECT_EQ(QGuiApplication::windowIcon().availableSizes().size(), std::size(kSizes));
   for (const TForm* window : AllWindows()) {
     EXPECT_EQ(window->windowIcon().cacheKey(), QGuiApplication::windowIcon().cacheKey())

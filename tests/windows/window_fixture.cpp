@@ -8,7 +8,7 @@
 #include <QTest>
 #include <QWindow>
 
-#include "platform/idle_work.h"
+#include "idle_wait.h"
 #include "tests/support/pointer.h"
 
 void WindowTest::SetUp() {
@@ -17,7 +17,7 @@ void WindowTest::SetUp() {
   Form1->show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(Form1));
   // As a person finds it: the windows prepared in the moments after the first frame.
-  ASSERT_TRUE(QTest::qWaitFor([] { return !HasIdleWork(Form1); }, 5000));
+  ASSERT_TRUE(IdleWorkFinishes(Form1));
 }
 
 void WindowTest::TearDown() {
