@@ -27,6 +27,15 @@ bool mainWindowInFront = false;
 QPointer<QWidget> pressedWindow;
 // The box waiting for its answer once it has had the keyboard: only then is it the user's.
 QPointer<QWidget> boxTaken;
+// The window the window manager gave the keyboard to unasked, the one the program passed it on
+// to, and whether that one has it yet; until the keyboard goes elsewhere. The press that asked
+// for the first may come after all: under KWin 6.7 in Plasma's Wayland session a press reaches X
+// programs through the compositor, which has activated the window pressed by then.
+QPointer<QWidget> passedOnFrom;
+QPointer<QWidget> passedOnTo;
+bool passedOnArrived = false;
+// That window, where the press came before it had the keyboard: its word that it has it is late.
+QPointer<QWidget> lateKeyboard;
 
 TForm* ShownPage() {
   TForm* page = PageWindow(AppState().ActivePage);
@@ -40,7 +49,19 @@ void BringMainWindowInFront() {
   mainWindowInFront = true;
 }
 
+// A press on a window after the program passed the keyboard on from it: the activation was the
+// press's, and the keyboard goes back to the window pressed.
+void PressedLate(QWidget* window) {
+  if (!passedOnTo || window != passedOnFrom) return;
+  if (!passedOnArrived) lateKeyboard = passedOnTo;
+  passedOnTo = nullptr;
+  lastActive = window;
+  pressedWindow = window;
+  window->activateWindow();
+}
+
 void PressedOn(QWidget* window) {
+  PressedLate(window);
   if (window == Form1) BringMainWindowInFront();
   pressedWindow = window;
 }
@@ -88,13 +109,28 @@ QWidget* ActivatedUnasked(QWidget* window, bool cameBack, QWidget* hadKeyboard) 
   // Not to a window the window manager has just moved to another workspace with the main window,
   // the keyboard passing on as it went: asked for, it would be brought back. It takes the
   // keyboard again where the user follows it.
-  if (keyboard && OnCurrentWorkspace(keyboard)) keyboard->activateWindow();
+  if (keyboard && OnCurrentWorkspace(keyboard)) {
+    keyboard->activateWindow();
+    passedOnFrom = window;
+    passedOnTo = keyboard;
+    passedOnArrived = false;
+  }
   return keyboard;
 }
 
 void FocusWindowChanged(QWindow* focused) {
   const bool cameBack = !programActive;
   programActive = focused != nullptr;
+  if (focused && lateKeyboard && focused == lateKeyboard->windowHandle()) {
+    lateKeyboard = nullptr;
+    return;  // the main window has been asked for again
+  }
+  lateKeyboard = nullptr;
+  if (focused && passedOnTo && focused == passedOnTo->windowHandle() && !passedOnArrived) {
+    passedOnArrived = true;
+  } else {
+    passedOnTo = nullptr;
+  }
   const QPointer<QWidget> pressed = std::exchange(pressedWindow, nullptr);
   if (!focused) return;
   if (QWidget* box = QApplication::activeModalWidget()) {
@@ -141,6 +177,7 @@ class TWindowsWatch : public QObject {
       case QEvent::NonClientAreaMouseButtonPress:
         if (auto* widget = qobject_cast<QWidget*>(watched)) {
           if (TForm* window = FormOf(widget->window()->windowHandle())) {
+            PressedLate(window);
             if (window == Form1) BringMainWindowInFront();
             // What the window system has already made active was not asked by this press.
             if (QGuiApplication::focusWindow() != window->windowHandle()) pressedWindow = window;
@@ -182,6 +219,8 @@ void KeepWindowsTogether() {
   mainWindowInFront = false;
   pressedWindow = nullptr;
   lastActive = nullptr;
+  passedOnTo = nullptr;
+  lateKeyboard = nullptr;
   QObject::connect(qApp, &QGuiApplication::focusWindowChanged, Form1, &FocusWindowChanged);
   qApp->installEventFilter(new TWindowsWatch(Form1));
   WatchPresses(

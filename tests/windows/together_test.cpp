@@ -2,6 +2,7 @@
 // selector leave the screen with it, and restored they come back, the page in front, with the
 // keyboard where it was. The run's state never changes on the way.
 #include <QApplication>
+#include <QMenuBar>
 #include <QTest>
 #include <functional>
 
@@ -239,6 +240,77 @@ TEST_P(ComingBack, AsItWasLeft) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Each, ComingBack, ::testing::ValuesIn(kReturnRows),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Where presses reach the program through the compositor (KWin 6.7 in Plasma's Wayland session),
+// the window manager has activated the window pressed before the program hears of the press: the
+// keyboard, passed on as for an activation nobody asked for, comes back to the window pressed,
+// the main window in front. The press comes as the keyboard is to go, or once it has gone.
+void PressOnMenuBarsEmptyPart() {
+  QMenuBar* bar = Form1->MainMenu1;
+  const QPoint emptyPart(bar->width() - 5, bar->height() / 2);
+  ASSERT_EQ(bar->actionAt(emptyPart), nullptr);
+  QTest::mouseClick(bar, Qt::LeftButton, {}, emptyPart);
+}
+
+struct LatePressRow {
+  const char* name;
+  // A page shown; the keyboard where the window manager's activation would have it go.
+  std::function<void()> arrange;
+  std::function<QWidget*()> pressed;
+  std::function<void()> press;
+  bool afterTheKeyboardWent;
+};
+
+void PrintTo(const LatePressRow& row, std::ostream* out) {
+  *out << row.name;
+}
+
+const LatePressRow kLatePressRows[] = {
+    {"OnTheMainWindowAsThePageIsToTakeTheKeyboard",
+     [] { TogetherTest::Open(Form1->NextMatchButtons[1], Form3); }, [] { return Form1; },
+     PressOnMenuBarsEmptyPart, false},
+    {"OnTheMainWindowOnceThePageHasIt",
+     [] { TogetherTest::Open(Form1->NextMatchButtons[1], Form3); }, [] { return Form1; },
+     PressOnMenuBarsEmptyPart, true},
+    // The club already picked: the press picks nothing, and takes the user to the selector.
+    {"OnTheSelectorBesideThePage",
+     [] {
+       TogetherTest::Open(Form1->Button8, Form12);
+       TogetherTest::Open(Form12->Items[2], Form4);
+     },
+     [] { return Form12; }, [] { QTest::mouseClick(Form12->Items[2], Qt::LeftButton); }, false},
+};
+
+class PressHeardLate : public TogetherTest, public ::testing::WithParamInterface<LatePressRow> {};
+
+TEST_P(PressHeardLate, GivesThePressedWindowTheKeyboard) {
+  const LatePressRow& row = GetParam();
+  row.arrange();
+  const QStringList shown = ShownWindows();
+  QWidget* pressed = row.pressed();
+  QWindow* wentTo = QGuiApplication::focusWindow();
+  bool pressDone = false;
+  const QMetaObject::Connection watch =
+      QObject::connect(qGuiApp, &QGuiApplication::focusWindowChanged, [&](QWindow* now) {
+        const bool due = now == (row.afterTheKeyboardWent ? wentTo : pressed->windowHandle());
+        if (due && !pressDone) {
+          pressDone = true;
+          row.press();
+        }
+      });
+  pressed->activateWindow();  // as the window manager does for the press
+  ASSERT_TRUE(QTest::qWaitFor([&pressDone] { return pressDone; }, 2000));
+  QObject::disconnect(watch);
+  QTest::qWait(50);  // the keyboard's last move, if any
+  EXPECT_TRUE(WaitKeyboard(pressed))
+      << "the keyboard is in "
+      << (QGuiApplication::focusWindow() ? QGuiApplication::focusWindow()->objectName() : "none")
+             .toStdString();
+  EXPECT_EQ(ShownWindows(), shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(Each, PressHeardLate, ::testing::ValuesIn(kLatePressRows),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // A box that waits for its answer belongs to the program: the desktop's minimize takes the
