@@ -27,13 +27,12 @@ bool mainWindowInFront = false;
 QPointer<QWidget> pressedWindow;
 // The box waiting for its answer once it has had the keyboard: only then is it the user's.
 QPointer<QWidget> boxTaken;
-// The window the window manager gave the keyboard to unasked, the one the program passed it on
-// to, and whether that one has it yet; until the keyboard goes elsewhere. The press that asked
-// for the first may come after all: under KWin 6.7 in Plasma's Wayland session a press reaches X
-// programs through the compositor, which has activated the window pressed by then.
+// The window the window manager gave the keyboard to unasked and the one the program passed it
+// on to, until the keyboard goes elsewhere. The press that asked for the first may come after
+// all: under KWin 6.7 in Plasma's Wayland session a press reaches X programs through the
+// compositor, which has activated the window pressed by then.
 QPointer<QWidget> passedOnFrom;
 QPointer<QWidget> passedOnTo;
-bool passedOnArrived = false;
 // That window, where the press came before it had the keyboard: its word that it has it is late.
 QPointer<QWidget> lateKeyboard;
 
@@ -53,7 +52,7 @@ void BringMainWindowInFront() {
 // press's, and the keyboard goes back to the window pressed.
 void PressedLate(QWidget* window) {
   if (!passedOnTo || window != passedOnFrom) return;
-  if (!passedOnArrived) lateKeyboard = passedOnTo;
+  if (QGuiApplication::focusWindow() != passedOnTo->windowHandle()) lateKeyboard = passedOnTo;
   passedOnTo = nullptr;
   lastActive = window;
   pressedWindow = window;
@@ -113,7 +112,6 @@ QWidget* ActivatedUnasked(QWidget* window, bool cameBack, QWidget* hadKeyboard) 
     keyboard->activateWindow();
     passedOnFrom = window;
     passedOnTo = keyboard;
-    passedOnArrived = false;
   }
   return keyboard;
 }
@@ -126,11 +124,7 @@ void FocusWindowChanged(QWindow* focused) {
     return;  // the main window has been asked for again
   }
   lateKeyboard = nullptr;
-  if (focused && passedOnTo && focused == passedOnTo->windowHandle() && !passedOnArrived) {
-    passedOnArrived = true;
-  } else {
-    passedOnTo = nullptr;
-  }
+  if (!focused || !passedOnTo || focused != passedOnTo->windowHandle()) passedOnTo = nullptr;
   const QPointer<QWidget> pressed = std::exchange(pressedWindow, nullptr);
   if (!focused) return;
   if (QWidget* box = QApplication::activeModalWidget()) {

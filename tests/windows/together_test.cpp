@@ -5,6 +5,7 @@
 #include <QMenuBar>
 #include <QTest>
 #include <functional>
+#include <string>
 
 #include "window_fixture.h"
 
@@ -19,6 +20,27 @@ bool WaitActive(QWidget* window) {
 bool WaitKeyboard(QWidget* window) {
   return QTest::qWaitFor(
       [window] { return QGuiApplication::focusWindow() == window->windowHandle(); }, 2000);
+}
+
+std::string WhereTheKeyboardIs() {
+  QWindow* focused = QGuiApplication::focusWindow();
+  return focused ? focused->objectName().toStdString() : "none";
+}
+
+// As the window manager gives a window the keyboard: activates it, tells `cameTo` each window
+// that takes the keyboard until it says the moment awaited has come, then leaves the keyboard
+// time for its last move, if any.
+bool Activate(QWidget* window, const std::function<bool(QWindow*)>& cameTo) {
+  bool came = false;
+  const QMetaObject::Connection watch =
+      QObject::connect(qGuiApp, &QGuiApplication::focusWindowChanged, [&](QWindow* now) {
+        if (!came) came = cameTo(now);
+      });
+  window->activateWindow();
+  const bool waited = QTest::qWaitFor([&came] { return came; }, 2000);
+  QObject::disconnect(watch);
+  QTest::qWait(50);
+  return waited;
 }
 
 class TogetherTest : public WindowTest {
@@ -97,10 +119,7 @@ TEST_P(WindowsActAsOne, MinimizedAndRestoredWithTheMainWindow) {
   SetMainWindowState(Qt::WindowNoState);
   EXPECT_EQ(ShownWindows(), row.shown);
   QWidget* keyboard = row.keyboard();
-  EXPECT_TRUE(WaitKeyboard(keyboard->window()))
-      << "the keyboard is in "
-      << (QGuiApplication::focusWindow() ? QGuiApplication::focusWindow()->objectName() : "none")
-             .toStdString();
+  EXPECT_TRUE(WaitKeyboard(keyboard->window())) << "the keyboard is in " << WhereTheKeyboardIs();
   EXPECT_EQ(keyboard->window()->focusWidget(), keyboard);
   EXPECT_EQ(AppState().ActivePage, before.ActivePage);
   EXPECT_EQ(AppState().SelectorShown, before.SelectorShown);
@@ -223,18 +242,9 @@ TEST_P(ComingBack, AsItWasLeft) {
   QWidget* keyboard = row.keyboard();
   if (row.fromAnotherProgram) LeaveForAnotherProgram();
   QWidget* given = row.givenTo();
-  bool givenHadIt = false;
-  const QMetaObject::Connection watch = QObject::connect(
-      qGuiApp, &QGuiApplication::focusWindowChanged,
-      [&givenHadIt, given](QWindow* now) { givenHadIt |= now == given->windowHandle(); });
-  given->activateWindow();  // as the window manager does for the taskbar, Alt+Tab, a workspace
-  ASSERT_TRUE(QTest::qWaitFor([&givenHadIt] { return givenHadIt; }, 2000));
-  QObject::disconnect(watch);
-  QTest::qWait(50);  // the keyboard's last move, if any
-  EXPECT_TRUE(WaitKeyboard(keyboard->window()))
-      << "the keyboard is in "
-      << (QGuiApplication::focusWindow() ? QGuiApplication::focusWindow()->objectName() : "none")
-             .toStdString();
+  // As the window manager does for the taskbar, Alt+Tab, a workspace.
+  ASSERT_TRUE(Activate(given, [given](QWindow* now) { return now == given->windowHandle(); }));
+  EXPECT_TRUE(WaitKeyboard(keyboard->window())) << "the keyboard is in " << WhereTheKeyboardIs();
   EXPECT_EQ(keyboard->window()->focusWidget(), keyboard);
   EXPECT_EQ(ShownWindows(), shown);
 }
@@ -290,23 +300,13 @@ TEST_P(PressHeardLate, GivesThePressedWindowTheKeyboard) {
   const QStringList shown = ShownWindows();
   QWidget* pressed = row.pressed();
   QWindow* wentTo = QGuiApplication::focusWindow();
-  bool pressDone = false;
-  const QMetaObject::Connection watch =
-      QObject::connect(qGuiApp, &QGuiApplication::focusWindowChanged, [&](QWindow* now) {
-        const bool due = now == (row.afterTheKeyboardWent ? wentTo : pressed->windowHandle());
-        if (due && !pressDone) {
-          pressDone = true;
-          row.press();
-        }
-      });
-  pressed->activateWindow();  // as the window manager does for the press
-  ASSERT_TRUE(QTest::qWaitFor([&pressDone] { return pressDone; }, 2000));
-  QObject::disconnect(watch);
-  QTest::qWait(50);  // the keyboard's last move, if any
-  EXPECT_TRUE(WaitKeyboard(pressed))
-      << "the keyboard is in "
-      << (QGuiApplication::focusWindow() ? QGuiApplication::focusWindow()->objectName() : "none")
-             .toStdString();
+  // As the window manager does for the press, which the program hears of later.
+  ASSERT_TRUE(Activate(pressed, [&](QWindow* now) {
+    const bool due = now == (row.afterTheKeyboardWent ? wentTo : pressed->windowHandle());
+    if (due) row.press();
+    return due;
+  }));
+  EXPECT_TRUE(WaitKeyboard(pressed)) << "the keyboard is in " << WhereTheKeyboardIs();
   EXPECT_EQ(ShownWindows(), shown);
 }
 
